@@ -1,0 +1,201 @@
+#include "link/exchange.h"
+
+#include "link/frame.h"
+
+#include <algorithm>
+
+namespace lnk {
+
+const QString Exchange::kRetryLine = QStringLiteral("retry to send...");
+
+Exchange::Exchange(LinkState &state, LinkSettings &settings, platform::Clock *clock)
+    : state_(state), settings_(settings), clock_(clock ? clock : &platform::SystemClock::Instance()),
+      mask_(DefaultTraceMask)
+{}
+
+Exchange::~Exchange() = default;
+
+void Exchange::SetTraceMask(std::function<TraceMask(int, int, bool)> mask)
+{
+    mask_ = mask ? std::move(mask) : std::function<TraceMask(int, int, bool)>(DefaultTraceMask);
+}
+
+void Exchange::Memo(const QString &line)
+{
+    if (memo_)
+        memo_(line);
+}
+
+QString Exchange::OpenSerial()
+{
+    if (!port_) {
+        auto port = std::make_unique<platform::TBlockSerial>(clock_);
+        port->Connect(settings_.LinkChoice());
+        port->Config(settings_.Baud(), 8, 'N', 1, false, false);
+        port->SetSizeRecvBuffer(128);
+        if (port->LastError() != 0 || !port->IsOpen()) {
+            QString error = port->LastErrorDesc();
+            if (error.isEmpty())
+                error = QStringLiteral("Unable to open port ") + settings_.LinkChoice();
+            port->SetSynaError(0);
+            port->CloseSocket();
+            return error;
+        }
+        port_ = std::move(port);
+    } else if (!port_->IsOpen()) {
+        port_->Connect(settings_.LinkChoice());
+        port_->Config(settings_.Baud(), 8, 'N', 1, false, false);
+    }
+    return {};
+}
+
+void Exchange::CloseSerialPort()
+{
+    if (port_)
+        port_->CloseSocket();
+}
+
+void Exchange::DiscardSerialPort()
+{
+    port_.reset();
+}
+
+std::vector<uint8_t> Exchange::TracedFrame(std::span<const uint8_t> data, uint16_t command, uint8_t part,
+                                           bool rw)
+{
+    auto frame = BuildFrame(data, command, part, rw);
+    if (TraceVisible())
+        stamp(*trace_, frame, kStampTx, mask_(command, part, false));
+    return frame;
+}
+
+int Exchange::CompactTX(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw)
+{
+    const auto frame = TracedFrame(data, command, part, rw);
+    if (!port_) {
+        if (noPort_)
+            noPort_();
+        return 0;
+    }
+    if (!port_->IsOpen())
+        port_->Connect(settings_.LinkChoice()); // by name; the port keeps its line settings
+    if (!port_->IsOpen())
+        return 0;
+    // A reply that came too late for the previous request must not answer this one.
+    port_->Purge();
+    return port_->SendBuffer(frame.data(), static_cast<int>(frame.size()));
+}
+
+int Exchange::CompactTXTCP(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw)
+{
+    const auto frame = TracedFrame(data, command, part, rw);
+    if (!cloud_)
+        return 0;
+    return cloud_->SendFrame(frame);
+}
+
+void Exchange::TraceReceived(uint16_t command, uint8_t part, int n, bool withChecksum)
+{
+    if (!TraceVisible())
+        return;
+    const std::span<const uint8_t> rx(state_.RxBuffer.data(), static_cast<std::size_t>(n));
+    stamp(*trace_, rx, kStampRx, mask_(command, part, true));
+    if (withChecksum && n > 0)
+        trace_->AddTraceLine(ChecksumLine(CalchekByte(rx)));
+}
+
+TError Exchange::StatusResult(uint8_t status, uint16_t command)
+{
+    switch (status) {
+    case kStatusAccepted:
+        state_.RetryCount = state_.RetryMax;
+        return TError::SENDOK;
+    case kStatusUser:
+    case kStatusLoggedOut:
+        return TError::LOGOUT;
+    case kStatusUserAtKeypad:
+        return command == 1 ? TError::USER_KEYBOARD : TError::SENDOK;
+    case kStatusRemoteDisabled:
+        return TError::TELENABLE;
+    default:
+        return TError::DATACORRUPT;
+    }
+}
+
+TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+{
+    state_.RxCount = 0;
+    if (data.size() > static_cast<std::size_t>(kMaxRequestData)) {
+        state_.RetryMax = settings_.IsCloud() ? (cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget)
+                                              : kSerialRetryBudget;
+        return TError::SENDFAULT;
+    }
+    return settings_.IsCloud() ? CloudExchange(command, part, data, rw) : SerialExchange(command, part, data, rw);
+}
+
+TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+{
+    state_.RetryMax = kSerialRetryBudget;
+    if (port_)
+        port_->SetTimeout_RC();
+    if (CompactTX(data, command, part, rw) == 0 || !port_)
+        return TError::SENDFAULT;
+
+    int n = 0;
+    do {
+        const int window = timing_.receiveTimeoutMs >= 0 ? timing_.receiveTimeoutMs : settings_.Timeout();
+        n = port_->RecvBufferEx(state_.RxBuffer.data(), kRxBufferSize, window);
+    } while (n <= 0 && !port_->GetTimeOut_RC(timing_.replyWindowMs));
+    n = std::clamp(n, 0, kRxBufferSize);
+    state_.RxCount = n;
+    port_->Flush();
+    TraceReceived(command, part, n, true);
+
+    const std::span<const uint8_t> rx = state_.Received();
+    if (n == 0 || !IsFrame(rx)) {
+        Memo(kRetryLine);
+        settings_.AdaptAfterFailure();
+        return TError::REPLY;
+    }
+    state_.RetryCount = state_.RetryMax;
+    settings_.AdaptAfterSuccess();
+    state_.ReplyCount = CopyReplyData(rx, state_.ReplyData);
+    state_.ReplyWasStatus = IsStatusReply(rx);
+    if (state_.ReplyWasStatus)
+        return StatusResult(rx[kOffData], command);
+    return TError::SENDOK;
+}
+
+TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+{
+    state_.RetryMax = cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget;
+    if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_)
+        return TError::SENDFAULT;
+
+    int n = cloud_->ReceiveData(std::span<uint8_t>(state_.RxBuffer.data(), state_.RxBuffer.size()),
+                                settings_.CloudWait());
+    n = std::clamp(n, 0, kRxBufferSize);
+    state_.RxCount = n;
+    if (n == 0) {
+        Memo(kRetryLine);
+        return TError::REPLY;
+    }
+    TraceReceived(command, part, n, false);
+
+    const std::span<const uint8_t> rx = state_.Received();
+    if (IsFrame(rx) && rx[kOffCommand2] == (command & 0xFF) && (rx[kOffCommand1] & 0x7F) == part) {
+        state_.ReplyCount = CopyReplyData(rx, state_.ReplyData);
+        state_.ReplyWasStatus = IsStatusReply(rx);
+        state_.RetryCount = state_.RetryMax;
+        return TError::SENDOK;
+    }
+    if (IsStatusReply(rx)) {
+        // Read as a status reply even when its checksum is wrong; no section data comes with it.
+        state_.ReplyCount = 0;
+        state_.ReplyWasStatus = true;
+        return StatusResult(rx[kOffData], command);
+    }
+    return TError::SENDFAULT;
+}
+
+} // namespace lnk
