@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace emu {
+
+// One request as the panel received it.
+struct Request
+{
+    std::vector<uint8_t> raw;
+    uint8_t command1 = 0;
+    uint8_t command2 = 0;
+    std::vector<uint8_t> data;
+    bool valid = false;     // checksum and end byte were right
+
+    bool IsWrite() const { return (command1 & 0x80) != 0; }
+    int Step() const { return command2; }
+    int Part() const { return command1 & 0x7F; }
+};
+
+// What the panel does instead of its normal answer.
+enum class FaultKind {
+    Silence,     // no answer at all
+    BadChecksum, // the normal answer with a wrong CHKSUM
+    CutReply,    // only the first `keepBytes` bytes of the normal answer
+    LateReply,   // the normal answer after `delayMs`
+    Hold,        // the normal answer, kept back until ReleaseHeld()
+    WrongEcho,   // a well-formed data answer naming another step and part
+    Status,      // an 8-byte status reply with `status` instead of the normal answer
+};
+
+struct Fault
+{
+    FaultKind kind = FaultKind::Silence;
+    int step = -1;        // the step it applies to; -1 any
+    int count = 1;        // requests it applies to; -1 every one from now on
+    uint8_t status = 0x83;
+    int delayMs = 0;
+    int keepBytes = 4;
+    bool damageChecksum = false; // also flip the CHKSUM of whatever answer the fault gives
+};
+
+// A fake LT560 on the master side of a pseudo-terminal. The tool opens SlavePath() as its serial
+// port. The panel holds a byte image of every part of every section, answers reads with a data
+// frame echoing COMMAND1/COMMAND2, stores writes and answers status 0x00, checks the login code
+// and logs every request. It runs on its own thread.
+class PanelEmulator
+{
+public:
+    static constexpr int kDefaultPartLength = 64;
+
+    PanelEmulator();
+    ~PanelEmulator();
+    PanelEmulator(const PanelEmulator &) = delete;
+    PanelEmulator &operator=(const PanelEmulator &) = delete;
+
+    // Opens the pseudo-terminal and starts serving. False (with a reason) when that fails.
+    bool Start(std::string *error = nullptr);
+    void Stop();
+    QString SlavePath() const { return slavePath_; }
+
+    // The remote-management code the login must carry (the first six bytes, zero-padded).
+    void SetLoginCode(const QByteArray &code);
+
+    // Part geometry of a section; a section never told answers parts of 64 bytes.
+    void SetSection(int step, int parts, int partLength);
+    int PartLength(int step) const;
+    int PartCount(int step) const; // 0 when not told
+    void SetPart(int step, int part, const std::vector<uint8_t> &bytes);
+    std::vector<uint8_t> Part(int step, int part) const;
+
+    void Inject(const Fault &fault);
+    void ClearFaults();
+    void ReleaseHeld();
+
+    std::vector<Request> Requests() const;
+    void ClearRequests();
+    bool WaitForRequests(std::size_t count, int timeoutMs) const;
+    // Waits until no answer is held back or delayed any more (all of them written).
+    bool WaitAllDelivered(int timeoutMs) const;
+    // Bytes waiting unread on the tool's side of the terminal, and a wait for a count of them.
+    int QueuedAtTool() const;
+    bool WaitQueuedAtTool(int bytes, int timeoutMs) const;
+
+    // The panel's answer to one request handed over directly, without the terminal (for a
+    // transport that carries frames by other means). Silence and a held answer give nothing;
+    // a late answer comes at once.
+    std::optional<std::vector<uint8_t>> Answer(const std::vector<uint8_t> &request);
+
+    // Called for every request (on the panel's thread for the terminal).
+    void SetRequestLog(std::function<void(const Request &)> log);
+
+private:
+    struct Pending
+    {
+        std::vector<uint8_t> bytes;
+        long long dueMs = 0; // -1 held until released
+    };
+
+    struct Outcome
+    {
+        std::vector<uint8_t> answer;
+        bool silent = false;
+        long long dueMs = 0; // 0 now, -1 held, else when
+    };
+
+    void Run();
+    Outcome Process(const std::vector<uint8_t> &raw);
+    void HandleInput();
+    void Serve(const std::vector<uint8_t> &raw);
+    std::vector<uint8_t> NormalAnswer(const Request &req);
+    bool TakeFault(int step, Fault &out);
+    void WriteOut(const std::vector<uint8_t> &bytes);
+    void FlushDue();
+    long long NowMs() const;
+    void Wake();
+
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_ = -1;
+    QString slavePath_;
+    std::thread thread_;
+    bool running_ = false;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stop_ = false;
+    std::vector<uint8_t> input_;
+    long long lastInputMs_ = 0;
+    std::vector<uint8_t> loginCode_ = std::vector<uint8_t>(6, 0);
+    std::map<int, std::pair<int, int>> geometry_; // step -> (parts, part length)
+    std::map<std::pair<int, int>, std::vector<uint8_t>> image_;
+    std::deque<Fault> faults_;
+    std::vector<Pending> pending_;
+    std::vector<Request> requests_;
+    std::function<void(const Request &)> log_;
+};
+
+} // namespace emu
