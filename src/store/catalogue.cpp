@@ -1,0 +1,951 @@
+#include "store/catalogue.h"
+
+#include "dataset/rows.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// "TVC1": marks an SQLite file as one of our catalogues.
+constexpr qint64 kApplicationId = 0x54564331;
+constexpr int kFormatVersion = 1;
+
+const QString kInfoTable = QStringLiteral("tarnovelle_info");
+const QString kDatasetsTable = QStringLiteral("tarnovelle_datasets");
+const QString kFieldsTable = QStringLiteral("tarnovelle_fields");
+const QString kRowColumn = QStringLiteral("tv_row");
+const QString kParentColumn = QStringLiteral("tv_parent");
+const QString kPositionColumn = QStringLiteral("tv_position");
+
+CatalogueResult failure(CatalogueFailure kind, const QString &message)
+{
+    CatalogueResult r;
+    r.failure = kind;
+    r.error = message;
+    return r;
+}
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString kindName(ds::FieldKind kind)
+{
+    switch (kind) {
+    case ds::FieldKind::Integer: return QStringLiteral("Integer");
+    case ds::FieldKind::Text: return QStringLiteral("Text");
+    case ds::FieldKind::AnsiText: return QStringLiteral("AnsiText");
+    case ds::FieldKind::Boolean: return QStringLiteral("Boolean");
+    case ds::FieldKind::Date: return QStringLiteral("Date");
+    case ds::FieldKind::Time: return QStringLiteral("Time");
+    case ds::FieldKind::DateTime: return QStringLiteral("DateTime");
+    case ds::FieldKind::Memo: return QStringLiteral("Memo");
+    case ds::FieldKind::Nested: return QStringLiteral("Nested");
+    }
+    return {};
+}
+
+QString columnType(ds::FieldKind kind)
+{
+    switch (kind) {
+    case ds::FieldKind::Integer:
+    case ds::FieldKind::Boolean:
+    case ds::FieldKind::Date:
+    case ds::FieldKind::Time: return QStringLiteral("INTEGER");
+    default: return QStringLiteral("TEXT");
+    }
+}
+
+// --- the tree as tables ----------------------------------------------------------------------------
+
+struct TableInfo {
+    ds::Dataset *dataset = nullptr;
+    int master = -1;            // index of the master's table, -1 for the root
+    int linkField = -1;         // the master's nested-table field that holds this table's rows
+    std::vector<int> columns;   // the stored (not nested) fields, in field order
+};
+
+struct Tree {
+    std::vector<TableInfo> tables; // pre-order: every master before its details
+    QString error;
+};
+
+bool isReservedTableName(const QString &name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("tarnovelle_"), Qt::CaseInsensitive);
+}
+
+bool isReservedColumnName(const QString &name)
+{
+    return name.compare(kRowColumn, Qt::CaseInsensitive) == 0 ||
+           name.compare(kParentColumn, Qt::CaseInsensitive) == 0 ||
+           name.compare(kPositionColumn, Qt::CaseInsensitive) == 0;
+}
+
+void collect(ds::Dataset &dataset, int master, Tree &tree, QSet<QString> &names)
+{
+    if (!tree.error.isEmpty())
+        return;
+    const QString key = dataset.name().toLower();
+    if (dataset.name().isEmpty() || names.contains(key) || isReservedTableName(dataset.name())) {
+        tree.error = QStringLiteral("The dataset name '%1' cannot be stored").arg(dataset.name());
+        return;
+    }
+    names.insert(key);
+    TableInfo info;
+    info.dataset = &dataset;
+    info.master = master;
+    info.linkField = dataset.linkFieldIndex();
+    QSet<QString> fieldNames;
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        const ds::FieldDef &def = dataset.fieldDef(i);
+        const QString fkey = def.name.toLower();
+        if (def.name.isEmpty() || fieldNames.contains(fkey) || isReservedColumnName(def.name)) {
+            tree.error = QStringLiteral("The field name '%1' of %2 cannot be stored").arg(def.name, dataset.name());
+            return;
+        }
+        fieldNames.insert(fkey);
+        if (def.kind != ds::FieldKind::Nested)
+            info.columns.push_back(i);
+    }
+    const int self = int(tree.tables.size());
+    tree.tables.push_back(std::move(info));
+    // One table per link field: a second dataset over the same link field shows the same rows.
+    QSet<int> linkFields;
+    for (ds::Dataset *detail : dataset.details()) {
+        if (linkFields.contains(detail->linkFieldIndex()))
+            continue;
+        linkFields.insert(detail->linkFieldIndex());
+        collect(*detail, self, tree, names);
+    }
+}
+
+Tree describe(ds::Dataset &root)
+{
+    Tree tree;
+    if (root.master() || root.isClone()) {
+        tree.error = QStringLiteral("%1 is not the root of its tree").arg(root.name());
+        return tree;
+    }
+    QSet<QString> names;
+    collect(root, -1, tree, names);
+    return tree;
+}
+
+// The structure as stored in the structure tables, one line per dataset and per field.
+QString datasetLine(qlonglong position, const QString &name, const QString &master, const QString &link)
+{
+    return QStringLiteral("dataset ") + QString::number(position) + QLatin1Char(' ') + name + QStringLiteral(" master '") +
+           master + QStringLiteral("' link '") + link + QLatin1Char('\'');
+}
+
+QString fieldLine(qlonglong dataset, qlonglong position, const QString &name, const QString &kind, qlonglong size)
+{
+    return QStringLiteral("field ") + QString::number(dataset) + QLatin1Char('.') + QString::number(position) +
+           QLatin1Char(' ') + name + QLatin1Char(' ') + kind + QLatin1Char(' ') + QString::number(size);
+}
+
+QStringList structureLines(const Tree &tree)
+{
+    QStringList lines;
+    for (size_t t = 0; t < tree.tables.size(); ++t) {
+        const TableInfo &info = tree.tables[t];
+        const ds::Dataset &d = *info.dataset;
+        const QString master = info.master < 0 ? QString() : tree.tables[size_t(info.master)].dataset->name();
+        const QString link = info.master < 0 ? QString()
+                                             : tree.tables[size_t(info.master)].dataset->fieldDef(info.linkField).name;
+        lines << datasetLine(qlonglong(t), d.name(), master, link);
+        for (int f = 0; f < d.fieldCount(); ++f) {
+            const ds::FieldDef &def = d.fieldDef(f);
+            lines << fieldLine(qlonglong(t), f, def.name, kindName(def.kind), def.size);
+        }
+    }
+    return lines;
+}
+
+// --- values ----------------------------------------------------------------------------------------
+
+QVariant toStorage(const ds::FieldDef &def, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant(columnType(def.kind) == QLatin1String("INTEGER") ? QMetaType::fromType<qlonglong>()
+                                                                           : QMetaType::fromType<QString>());
+    switch (def.kind) {
+    case ds::FieldKind::Integer: return QVariant(qlonglong(v.toInt()));
+    case ds::FieldKind::Boolean: return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    case ds::FieldKind::Date: return QVariant(qlonglong(v.toDate().toJulianDay()));
+    case ds::FieldKind::Time: return QVariant(qlonglong(v.toTime().msecsSinceStartOfDay()));
+    case ds::FieldKind::DateTime: return QVariant(v.toDateTime().toString(Qt::ISODateWithMs));
+    case ds::FieldKind::Text:
+    case ds::FieldKind::AnsiText:
+    case ds::FieldKind::Memo: {
+        // A null QString would be stored as SQL NULL: an empty text stays an empty text.
+        QString s = v.toString();
+        if (s.isNull())
+            s = QLatin1String("");
+        return QVariant(s);
+    }
+    case ds::FieldKind::Nested: break;
+    }
+    return {};
+}
+
+// false when the stored value does not fit the field's kind.
+bool fromStorage(const ds::FieldDef &def, const QVariant &stored, QVariant &out)
+{
+    const int type = stored.typeId();
+    const bool integral = type == QMetaType::LongLong || type == QMetaType::Int;
+    switch (def.kind) {
+    case ds::FieldKind::Integer: {
+        if (!integral)
+            return false;
+        const qlonglong v = stored.toLongLong();
+        if (v < INT32_MIN || v > INT32_MAX)
+            return false;
+        out = QVariant(int(v));
+        return true;
+    }
+    case ds::FieldKind::Boolean:
+        if (!integral)
+            return false;
+        out = QVariant(stored.toLongLong() != 0);
+        return true;
+    case ds::FieldKind::Date: {
+        if (!integral)
+            return false;
+        const QDate d = QDate::fromJulianDay(stored.toLongLong());
+        if (!d.isValid())
+            return false;
+        out = QVariant(d);
+        return true;
+    }
+    case ds::FieldKind::Time: {
+        if (!integral)
+            return false;
+        const qlonglong ms = stored.toLongLong();
+        if (ms < 0 || ms >= 86400000)
+            return false;
+        out = QVariant(QTime::fromMSecsSinceStartOfDay(int(ms)));
+        return true;
+    }
+    case ds::FieldKind::DateTime: {
+        if (type != QMetaType::QString)
+            return false;
+        const QDateTime dt = QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
+        if (!dt.isValid())
+            return false;
+        out = QVariant(dt);
+        return true;
+    }
+    case ds::FieldKind::Text:
+    case ds::FieldKind::AnsiText:
+    case ds::FieldKind::Memo: {
+        if (type != QMetaType::QString)
+            return false;
+        QString s = stored.toString();
+        if (s.isNull())
+            s = QLatin1String("");
+        if (def.kind != ds::FieldKind::Memo && def.size > 0 && s.size() > def.size)
+            s.truncate(def.size);
+        out = QVariant(s);
+        return true;
+    }
+    case ds::FieldKind::Nested: break;
+    }
+    return false;
+}
+
+// A digest of every stored row, kept in the file: SQLite does not notice every cut or damaged page (a
+// zero-filled tail of the last page, a lost overflow page of a long text), the digest does.
+class RowDigest
+{
+public:
+    RowDigest() : m_hash(QCryptographicHash::Sha256) { m_buffer.reserve(kFlushSize + 4096); }
+
+    void addInteger(qlonglong v)
+    {
+        m_buffer.append('I');
+        m_buffer.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    void addStored(const QVariant &v, bool isNull)
+    {
+        if (isNull) {
+            m_buffer.append('N');
+        } else if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString();
+            addInteger(s.size());
+            m_buffer.append('T');
+            m_buffer.append(reinterpret_cast<const char *>(s.utf16()), s.size() * qsizetype(sizeof(char16_t)));
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            addInteger(v.toLongLong());
+        } else {
+            m_buffer.append('?');
+            m_buffer.append(v.toString().toUtf8());
+        }
+        if (m_buffer.size() >= kFlushSize)
+            flush();
+    }
+    QString result()
+    {
+        flush();
+        return QString::fromLatin1(m_hash.result().toHex());
+    }
+
+private:
+    static constexpr qsizetype kFlushSize = 1 << 16;
+    void flush()
+    {
+        m_hash.addData(m_buffer);
+        m_buffer.clear();
+    }
+    QCryptographicHash m_hash;
+    QByteArray m_buffer;
+};
+
+// --- connections and files -------------------------------------------------------------------------
+
+// One named connection per use; removed when the scope ends (after every query on it is gone).
+class Connection
+{
+public:
+    Connection(const QString &file, bool readOnly)
+    {
+        static std::atomic<quint64> counter{0};
+        m_name = QStringLiteral("tarnovelle-catalogue-%1").arg(++counter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isOpen() const { return m_open; }
+    const QString &error() const { return m_error; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+QString systemError(const QString &what, const QString &path)
+{
+    return QStringLiteral("%1 '%2': %3").arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// A new, empty, owner-only file beside `target`, with a name nobody else has.
+QString createTemporaryBeside(const QString &target, QString *error)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral(".%1.%2.tmp")
+                                 .arg(info.fileName())
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString path = info.absoluteDir().filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            *error = systemError(QStringLiteral("Cannot create the file"), path);
+            return {};
+        }
+    }
+    *error = QStringLiteral("Cannot create a temporary file beside '%1'").arg(QDir::toNativeSeparators(target));
+    return {};
+}
+
+bool syncPath(const QString &path, bool directory)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void removeFiles(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// --- writing ---------------------------------------------------------------------------------------
+
+bool exec(QSqlQuery &q, const QString &sql, QString *error)
+{
+    if (q.exec(sql))
+        return true;
+    *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), sql.left(200));
+    return false;
+}
+
+bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
+{
+    QSqlQuery q(db);
+    for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE",
+                               "PRAGMA cache_size=-32768"}) {
+        if (!exec(q, QString::fromLatin1(pragma), error))
+            return false;
+    }
+    if (!exec(q, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), error) ||
+        !exec(q, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), error))
+        return false;
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+
+    if (!exec(q, QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(kInfoTable), error) ||
+        !exec(q, QStringLiteral("CREATE TABLE %1 (position INTEGER PRIMARY KEY, name TEXT NOT NULL, master TEXT, "
+                                "link_field TEXT, rows INTEGER NOT NULL)")
+                     .arg(kDatasetsTable),
+              error) ||
+        !exec(q, QStringLiteral("CREATE TABLE %1 (dataset INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
+                                "NULL, kind TEXT NOT NULL, size INTEGER NOT NULL, PRIMARY KEY (dataset, position))")
+                     .arg(kFieldsTable),
+              error))
+        return false;
+    if (!exec(q, QStringLiteral("INSERT INTO %1 VALUES ('format', 'Tarnovelle catalogue'), ('version', '%2')")
+                     .arg(kInfoTable)
+                     .arg(kFormatVersion),
+              error))
+        return false;
+
+    // Rows of each table in the order they are written; the row number is the index + 1.
+    std::vector<std::vector<const ds::Row *>> written(tree.tables.size());
+    RowDigest digest;
+
+    for (size_t t = 0; t < tree.tables.size(); ++t) {
+        const TableInfo &info = tree.tables[t];
+        const ds::Dataset &d = *info.dataset;
+        const ds::Schema &schema = d.schema();
+
+        QString columns = QStringLiteral("%1 INTEGER PRIMARY KEY, %2 INTEGER, %3 INTEGER NOT NULL")
+                              .arg(kRowColumn, kParentColumn, kPositionColumn);
+        for (int f : info.columns) {
+            const ds::FieldDef &def = d.fieldDef(f);
+            columns += QStringLiteral(", %1 %2").arg(quoted(def.name), columnType(def.kind));
+        }
+        if (!exec(q, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(d.name()), columns), error))
+            return false;
+
+        QSqlQuery insert(db);
+        QString marks = QStringLiteral("?,?,?");
+        for (size_t i = 0; i < info.columns.size(); ++i)
+            marks += QStringLiteral(",?");
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(d.name()), marks))) {
+            *error = insert.lastError().text();
+            return false;
+        }
+
+        std::vector<const ds::Row *> &out = written[t];
+        const auto writeRows = [&](const ds::RowSet *rows, qlonglong parent) {
+            if (!rows)
+                return true;
+            qlonglong position = 0;
+            for (const auto &row : rows->rows) {
+                out.push_back(row.get());
+                digest.addInteger(qlonglong(out.size()));
+                digest.addInteger(parent);
+                digest.addInteger(position);
+                insert.bindValue(0, qlonglong(out.size()));
+                insert.bindValue(1, parent == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(parent));
+                insert.bindValue(2, position++);
+                int slot = 3;
+                for (int f : info.columns) {
+                    const QVariant &v = size_t(f) < row->values.size() ? row->values[size_t(f)] : QVariant();
+                    const QVariant stored = toStorage(schema.fields[size_t(f)], v);
+                    digest.addStored(stored, stored.isNull());
+                    insert.bindValue(slot++, stored);
+                }
+                if (!insert.exec()) {
+                    *error = QStringLiteral("%1: %2").arg(d.name(), insert.lastError().text());
+                    return false;
+                }
+            }
+            return true;
+        };
+
+        if (info.master < 0) {
+            if (!writeRows(d.rowSet(), 0))
+                return false;
+        } else {
+            const TableInfo &masterInfo = tree.tables[size_t(info.master)];
+            const ds::Schema &masterSchema = masterInfo.dataset->schema();
+            const std::vector<const ds::Row *> &masterRows = written[size_t(info.master)];
+            for (size_t m = 0; m < masterRows.size(); ++m) {
+                if (!writeRows(masterRows[m]->nestedRows(masterSchema, info.linkField), qlonglong(m + 1)))
+                    return false;
+            }
+        }
+    }
+
+    // The structure last, with the row counts: a file that has it has everything.
+    QSqlQuery datasets(db);
+    QSqlQuery fields(db);
+    if (!datasets.prepare(QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?)").arg(kDatasetsTable)) ||
+        !fields.prepare(QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?)").arg(kFieldsTable))) {
+        *error = datasets.lastError().text() + fields.lastError().text();
+        return false;
+    }
+    for (size_t t = 0; t < tree.tables.size(); ++t) {
+        const TableInfo &info = tree.tables[t];
+        const ds::Dataset &d = *info.dataset;
+        const bool root = info.master < 0;
+        const ds::Dataset *master = root ? nullptr : tree.tables[size_t(info.master)].dataset;
+        datasets.bindValue(0, qlonglong(t));
+        datasets.bindValue(1, d.name());
+        datasets.bindValue(2, root ? QString() : master->name());
+        datasets.bindValue(3, root ? QString() : master->fieldDef(info.linkField).name);
+        datasets.bindValue(4, qlonglong(written[t].size()));
+        if (!datasets.exec()) {
+            *error = datasets.lastError().text();
+            return false;
+        }
+        for (int f = 0; f < d.fieldCount(); ++f) {
+            const ds::FieldDef &def = d.fieldDef(f);
+            fields.bindValue(0, qlonglong(t));
+            fields.bindValue(1, f);
+            fields.bindValue(2, def.name);
+            fields.bindValue(3, kindName(def.kind));
+            fields.bindValue(4, def.size);
+            if (!fields.exec()) {
+                *error = fields.lastError().text();
+                return false;
+            }
+        }
+    }
+
+    if (!exec(q, QStringLiteral("INSERT INTO %1 VALUES ('digest', '%2')").arg(kInfoTable, digest.result()), error))
+        return false;
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// --- reading ---------------------------------------------------------------------------------------
+
+struct Loaded {
+    std::vector<std::shared_ptr<ds::Row>> rootRows;
+    CatalogueResult result;
+};
+
+Loaded readTree(QSqlDatabase db, const Tree &tree)
+{
+    Loaded loaded;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+
+    // Is it one of ours at all? A text file or a truncated header fails right here.
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        loaded.result = failure(CatalogueFailure::NotACatalogue, q.lastError().text());
+        return loaded;
+    }
+    if (q.value(0).toLongLong() != kApplicationId) {
+        loaded.result = failure(CatalogueFailure::NotACatalogue, QStringLiteral("The file is not a catalogue"));
+        return loaded;
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'version'").arg(kInfoTable)) || !q.next()) {
+        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue has no format version"));
+        return loaded;
+    }
+    if (q.value(0).toString() != QString::number(kFormatVersion)) {
+        loaded.result = failure(CatalogueFailure::OtherStructure,
+                                QStringLiteral("Catalogue format %1 is not known").arg(q.value(0).toString()));
+        return loaded;
+    }
+    q.finish();
+
+    // Every page must be sound: a cut file loses pages.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        const QString why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue is damaged: %1").arg(why));
+        return loaded;
+    }
+    q.finish();
+
+    // The structure must be exactly the tree's.
+    QStringList stored;
+    std::vector<qlonglong> rowCounts;
+    if (!q.exec(QStringLiteral("SELECT position, name, master, link_field, rows FROM %1 ORDER BY position").arg(kDatasetsTable))) {
+        loaded.result = failure(CatalogueFailure::Damaged, q.lastError().text());
+        return loaded;
+    }
+    std::vector<QStringList> fieldLines;
+    while (q.next()) {
+        stored << datasetLine(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString());
+        rowCounts.push_back(q.value(4).toLongLong());
+    }
+    q.finish();
+    fieldLines.resize(rowCounts.size());
+    if (!q.exec(QStringLiteral("SELECT dataset, position, name, kind, size FROM %1 ORDER BY dataset, position").arg(kFieldsTable))) {
+        loaded.result = failure(CatalogueFailure::Damaged, q.lastError().text());
+        return loaded;
+    }
+    while (q.next()) {
+        const qlonglong t = q.value(0).toLongLong();
+        const QString line = fieldLine(t, q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                                       q.value(4).toLongLong());
+        if (t < 0 || size_t(t) >= fieldLines.size()) {
+            stored << line; // a field of no dataset: a mismatch in any case
+            continue;
+        }
+        fieldLines[size_t(t)] << line;
+    }
+    q.finish();
+    QStringList storedAll;
+    for (size_t t = 0; t < rowCounts.size(); ++t)
+        storedAll << stored[int(t)] << fieldLines[t];
+    for (int i = int(rowCounts.size()); i < stored.size(); ++i)
+        storedAll << stored[i];
+    const QStringList expected = structureLines(tree);
+    if (storedAll != expected) {
+        int i = 0;
+        while (i < storedAll.size() && i < expected.size() && storedAll[i] == expected[i])
+            ++i;
+        const QString found = i < storedAll.size() ? storedAll[i] : QStringLiteral("nothing");
+        const QString wanted = i < expected.size() ? expected[i] : QStringLiteral("nothing");
+        loaded.result = failure(CatalogueFailure::OtherStructure,
+                                QStringLiteral("The catalogue has another structure: found %1 where %2 was expected")
+                                    .arg(found, wanted));
+        return loaded;
+    }
+
+    QString storedDigest;
+    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'digest'").arg(kInfoTable)) || !q.next()) {
+        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue is incomplete"));
+        return loaded;
+    }
+    storedDigest = q.value(0).toString();
+    q.finish();
+
+    // The rows, table by table, masters first.
+    RowDigest digest;
+    std::vector<std::vector<ds::Row *>> rowsOf(tree.tables.size());
+    for (size_t t = 0; t < tree.tables.size(); ++t) {
+        const TableInfo &info = tree.tables[t];
+        const ds::Dataset &d = *info.dataset;
+        const ds::Schema &schema = d.schema();
+        const auto damaged = [&](const QString &why) {
+            loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("%1: %2").arg(d.name(), why));
+            return loaded;
+        };
+
+        QString select = QStringLiteral("SELECT %1, %2, %3").arg(kRowColumn, kParentColumn, kPositionColumn);
+        for (int f : info.columns)
+            select += QStringLiteral(", %1").arg(quoted(d.fieldDef(f).name));
+        select += QStringLiteral(" FROM %1 ORDER BY %2").arg(quoted(d.name()), kRowColumn);
+        QSqlQuery rows(db);
+        rows.setForwardOnly(true);
+        if (!rows.exec(select))
+            return damaged(rows.lastError().text());
+
+        std::vector<ds::Row *> &mine = rowsOf[t];
+        mine.reserve(size_t(std::max<qlonglong>(0, std::min<qlonglong>(rowCounts[t], 10000000))));
+        const std::vector<ds::Row *> *masterRows = info.master < 0 ? nullptr : &rowsOf[size_t(info.master)];
+        const ds::Schema *masterSchema = info.master < 0 ? nullptr : &tree.tables[size_t(info.master)].dataset->schema();
+        while (rows.next()) {
+            const qlonglong number = rows.value(0).toLongLong();
+            if (number != qlonglong(mine.size()) + 1)
+                return damaged(QStringLiteral("row %1 is out of sequence").arg(number));
+            const qlonglong position = rows.value(2).toLongLong();
+            const qlonglong parent = rows.isNull(1) ? 0 : rows.value(1).toLongLong();
+            digest.addInteger(number);
+            digest.addInteger(parent);
+            digest.addInteger(position);
+            std::vector<std::shared_ptr<ds::Row>> *target = nullptr;
+            if (!masterRows) {
+                if (!rows.isNull(1))
+                    return damaged(QStringLiteral("row %1 has a master row").arg(number));
+                target = &loaded.rootRows;
+            } else {
+                if (parent < 1 || size_t(parent) > masterRows->size())
+                    return damaged(QStringLiteral("row %1 names no master row").arg(number));
+                ds::RowSet *set = (*masterRows)[size_t(parent - 1)]->nestedRows(*masterSchema, info.linkField);
+                if (!set)
+                    return damaged(QStringLiteral("row %1 has no place in its master").arg(number));
+                target = &set->rows;
+            }
+            if (position != qlonglong(target->size()))
+                return damaged(QStringLiteral("row %1 is out of order").arg(number));
+
+            std::shared_ptr<ds::Row> row = ds::Row::create(schema);
+            int col = 3;
+            for (int f : info.columns) {
+                const bool isNull = rows.isNull(col);
+                const QVariant stored = isNull ? QVariant() : rows.value(col);
+                digest.addStored(stored, isNull);
+                if (!isNull) {
+                    const ds::FieldDef &def = schema.fields[size_t(f)];
+                    if (!fromStorage(def, stored, row->values[size_t(f)]))
+                        return damaged(QStringLiteral("row %1 holds an invalid value in %2").arg(number).arg(def.name));
+                }
+                ++col;
+            }
+            mine.push_back(row.get());
+            target->push_back(std::move(row));
+        }
+        if (rows.lastError().isValid())
+            return damaged(rows.lastError().text());
+        if (qlonglong(mine.size()) != rowCounts[t])
+            return damaged(QStringLiteral("%1 rows found, %2 expected").arg(mine.size()).arg(rowCounts[t]));
+    }
+    if (digest.result() != storedDigest)
+        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue's contents are damaged"));
+    return loaded;
+}
+
+void cancelPending(ds::Dataset &dataset)
+{
+    for (ds::Dataset *detail : dataset.details())
+        cancelPending(*detail);
+    if (dataset.state() == ds::DatasetState::Edit || dataset.state() == ds::DatasetState::Insert)
+        dataset.cancel();
+}
+
+void postPending(ds::Dataset &dataset, QStringList &errors)
+{
+    for (ds::Dataset *detail : dataset.details())
+        postPending(*detail, errors);
+    try {
+        dataset.checkBrowseMode();
+    } catch (const ds::DatasetError &e) {
+        errors << e.message();
+    } catch (const std::exception &e) {
+        errors << QString::fromLocal8Bit(e.what());
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+CatalogueFile::CatalogueFile(ds::Dataset &root) : m_root(root) {}
+
+QStringList CatalogueFile::PostPendingEdits(ds::Dataset &root)
+{
+    QStringList errors;
+    postPending(root, errors);
+    return errors;
+}
+
+QString CatalogueFile::NewCatalogueFileName(int number)
+{
+    return QStringLiteral("LT560DBTemp%1.cds").arg(number);
+}
+
+QString CatalogueFile::NewCatalogueName(const QString &directory)
+{
+    if (directory.isEmpty())
+        return {};
+    const QDir dir(directory);
+    std::vector<int> free;
+    for (int n = 0; n < 100; ++n) {
+        if (!QFileInfo::exists(dir.filePath(NewCatalogueFileName(n))))
+            free.push_back(n);
+    }
+    if (!free.empty())
+        return dir.filePath(NewCatalogueFileName(free[QRandomGenerator::global()->bounded(int(free.size()))]));
+    for (int n = 100;; ++n) {
+        const QString path = dir.filePath(NewCatalogueFileName(n));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+CatalogueResult CatalogueFile::Load(const QString &path)
+{
+    const Tree tree = describe(m_root);
+    if (!tree.error.isEmpty())
+        return failure(CatalogueFailure::InvalidTree, tree.error);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return failure(CatalogueFailure::NotFound,
+                       QStringLiteral("The file '%1' does not exist").arg(QDir::toNativeSeparators(path)));
+    if (!info.isFile())
+        return failure(CatalogueFailure::NotACatalogue,
+                       QStringLiteral("'%1' is not a file").arg(QDir::toNativeSeparators(path)));
+
+    Loaded loaded;
+    {
+        Connection connection(info.absoluteFilePath(), true);
+        if (!connection.isOpen())
+            return failure(CatalogueFailure::NotACatalogue, connection.error());
+        loaded = readTree(connection.db(), tree);
+    }
+    if (!loaded.result.ok())
+        return loaded.result;
+
+    // Everything read: now replace the rows in one step.
+    cancelPending(m_root);
+    if (m_root.active()) {
+        m_root.emptyDataSet(); // every cursor over the old rows lets go of them
+        m_root.rowSet()->rows = std::move(loaded.rootRows);
+        m_root.refresh();
+    } else {
+        m_root.rowSet()->rows = std::move(loaded.rootRows);
+        m_root.open();
+    }
+    return {};
+}
+
+CatalogueResult CatalogueFile::Save(const QString &path)
+{
+    const QStringList postErrors = PostPendingEdits(m_root);
+    CatalogueResult r = write(path, true);
+    r.postErrors = postErrors;
+    return r;
+}
+
+CatalogueResult CatalogueFile::CreateNew(const QString &path)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return failure(CatalogueFailure::AlreadyExists,
+                       QStringLiteral("The file '%1' already exists").arg(QDir::toNativeSeparators(path)));
+    cancelPending(m_root);
+    if (m_root.active())
+        m_root.emptyDataSet();
+    else
+        m_root.rowSet()->rows.clear();
+    CatalogueResult r = write(path, false);
+    if (r.ok() && !m_root.active())
+        m_root.open();
+    return r;
+}
+
+CatalogueResult CatalogueFile::CreateNewIn(const QString &directory, QString *path)
+{
+    // Another program may take a name between the choice and the creation: choose again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QString candidate = NewCatalogueName(directory);
+        if (candidate.isEmpty())
+            return failure(CatalogueFailure::WriteFailed, QStringLiteral("No directory for a new catalogue"));
+        CatalogueResult r = CreateNew(candidate);
+        if (r.failure == CatalogueFailure::AlreadyExists)
+            continue;
+        if (r.ok() && path)
+            *path = candidate;
+        return r;
+    }
+    return failure(CatalogueFailure::WriteFailed,
+                   QStringLiteral("No free name for a new catalogue in '%1'").arg(QDir::toNativeSeparators(directory)));
+}
+
+CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
+{
+    const Tree tree = describe(m_root);
+    if (!tree.error.isEmpty())
+        return failure(CatalogueFailure::InvalidTree, tree.error);
+    if (path.isEmpty())
+        return failure(CatalogueFailure::WriteFailed, QStringLiteral("No catalogue file name"));
+
+    // Saving through a link replaces the file it points to, not the link.
+    QString target = QFileInfo(path).absoluteFilePath();
+    if (replaceExisting && QFileInfo(target).isSymLink()) {
+        const QString resolved = QFileInfo(target).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+    if (QFileInfo(target).isDir())
+        return failure(CatalogueFailure::WriteFailed,
+                       QStringLiteral("'%1' is a directory").arg(QDir::toNativeSeparators(target)));
+
+    QString error;
+    const QString temporary = createTemporaryBeside(target, &error);
+    if (temporary.isEmpty())
+        return failure(CatalogueFailure::WriteFailed, error);
+
+    bool ok;
+    {
+        Connection connection(temporary, false);
+        ok = connection.isOpen();
+        if (!ok)
+            error = connection.error();
+        else
+            ok = writeTree(connection.db(), tree, &error);
+    }
+    if (ok && !syncPath(temporary, false)) {
+        ok = false;
+        error = systemError(QStringLiteral("Cannot flush the file"), temporary);
+    }
+    if (ok)
+        ::chmod(QFile::encodeName(temporary).constData(), 0600);
+    if (ok && beforeReplace && !beforeReplace(temporary)) {
+        ok = false;
+        error = QStringLiteral("The save of '%1' was interrupted").arg(QDir::toNativeSeparators(target));
+    }
+    if (ok) {
+        const QByteArray from = QFile::encodeName(temporary);
+        const QByteArray to = QFile::encodeName(target);
+        if (replaceExisting) {
+            if (::rename(from.constData(), to.constData()) != 0) {
+                ok = false;
+                error = systemError(QStringLiteral("Cannot write the catalogue"), target);
+            }
+        } else {
+            // Put in place only if the name is still free: never replace a file that appeared meanwhile.
+            int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                rc = ::link(from.constData(), to.constData());
+                if (rc == 0)
+                    ::unlink(from.constData());
+            }
+            if (rc != 0) {
+                const bool exists = errno == EEXIST;
+                const QString why = systemError(QStringLiteral("Cannot create the catalogue"), target);
+                removeFiles(temporary);
+                return failure(exists ? CatalogueFailure::AlreadyExists : CatalogueFailure::WriteFailed, why);
+            }
+        }
+    }
+    if (!ok) {
+        removeFiles(temporary);
+        return failure(CatalogueFailure::WriteFailed, error);
+    }
+    syncPath(QFileInfo(target).absolutePath(), true);
+    return {};
+}
