@@ -1,0 +1,303 @@
+#include "link/sections/sectioncodes.h"
+
+#include "link/converters.h"
+#include "platform/localeinfo.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lnk {
+
+// ---- Bytes -----------------------------------------------------------------------------------
+
+void Fill(std::span<uint8_t> area, uint8_t value) { std::fill(area.begin(), area.end(), value); }
+
+void FillRange(std::span<uint8_t> area, std::size_t offset, std::size_t count, uint8_t value)
+{
+    if (offset >= area.size())
+        return;
+    const std::size_t n = std::min(count, area.size() - offset);
+    std::fill_n(area.begin() + static_cast<std::ptrdiff_t>(offset), n, value);
+}
+
+bool PutByte(std::span<uint8_t> area, std::size_t offset, uint8_t value)
+{
+    if (offset >= area.size())
+        return false;
+    area[offset] = value;
+    return true;
+}
+
+std::optional<uint8_t> ByteAt(std::span<const uint8_t> area, std::size_t offset)
+{
+    if (offset >= area.size())
+        return std::nullopt;
+    return area[offset];
+}
+
+namespace {
+bool TwoFit(std::size_t size, std::size_t offset) { return offset < size && size - offset >= 2; }
+} // namespace
+
+bool PutU16BE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
+{
+    if (!TwoFit(area.size(), offset))
+        return false;
+    area[offset] = static_cast<uint8_t>(value >> 8);
+    area[offset + 1] = static_cast<uint8_t>(value & 0xFF);
+    return true;
+}
+
+std::optional<uint16_t> U16BEAt(std::span<const uint8_t> area, std::size_t offset)
+{
+    if (!TwoFit(area.size(), offset))
+        return std::nullopt;
+    return static_cast<uint16_t>((area[offset] << 8) | area[offset + 1]);
+}
+
+bool PutU16LE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
+{
+    if (!TwoFit(area.size(), offset))
+        return false;
+    area[offset] = static_cast<uint8_t>(value & 0xFF);
+    area[offset + 1] = static_cast<uint8_t>(value >> 8);
+    return true;
+}
+
+std::optional<uint16_t> U16LEAt(std::span<const uint8_t> area, std::size_t offset)
+{
+    if (!TwoFit(area.size(), offset))
+        return std::nullopt;
+    return static_cast<uint16_t>(area[offset] | (area[offset + 1] << 8));
+}
+
+// ---- Bit groups ------------------------------------------------------------------------------
+
+bool PutGroupBit(std::span<uint8_t> group, int index, bool on)
+{
+    if (index < 0)
+        return false;
+    const std::size_t byte = static_cast<std::size_t>(index) / 8;
+    if (byte >= group.size())
+        return false;
+    const uint8_t mask = static_cast<uint8_t>(1u << (index % 8));
+    if (on)
+        group[byte] |= mask;
+    else
+        group[byte] &= static_cast<uint8_t>(~mask);
+    return true;
+}
+
+std::optional<bool> GroupBit(std::span<const uint8_t> group, int index)
+{
+    if (index < 0)
+        return std::nullopt;
+    const std::size_t byte = static_cast<std::size_t>(index) / 8;
+    if (byte >= group.size())
+        return std::nullopt;
+    return (group[byte] & (1u << (index % 8))) != 0;
+}
+
+uint8_t FlagsByte(ds::Dataset &dataset, const QString &prefix, int first)
+{
+    uint8_t bits = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (dataset.fieldByName(prefix + QString::number(first + k)).asBoolean())
+            bits = static_cast<uint8_t>(bits | (1u << k));
+    }
+    return bits;
+}
+
+void SetFlagsFromByte(ds::Dataset &dataset, const QString &prefix, uint8_t bits, int first)
+{
+    for (int k = 0; k < 8; ++k)
+        dataset.fieldByName(prefix + QString::number(first + k)).setBoolean((bits & (1u << k)) != 0);
+}
+
+// ---- Option codes ----------------------------------------------------------------------------
+
+QString ByteChar(uint8_t value) { return QString(QChar(static_cast<char16_t>(value))); }
+
+uint8_t FirstCharByte(const QString &text, uint8_t fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    return static_cast<uint8_t>(text.at(0).unicode() & 0xFF);
+}
+
+uint8_t IndexCode(const PickList &list, const QString &text, uint8_t fallback)
+{
+    const int i = list.indexOf(text);
+    return i < 0 ? fallback : Low8(i);
+}
+
+std::optional<QString> IndexText(const PickList &list, int code)
+{
+    if (code < 0 || code >= list.count())
+        return std::nullopt;
+    return list.at(code);
+}
+
+uint8_t LetterCode(const PickList &texts, const PickList &codes, const QString &text, uint8_t fallback)
+{
+    const int i = texts.indexOf(text);
+    if (i < 0 || i >= codes.count())
+        return fallback;
+    return FirstCharByte(codes.at(i), fallback);
+}
+
+std::optional<QString> LetterText(const PickList &texts, const PickList &codes, uint8_t value)
+{
+    if (value == 0)
+        return std::nullopt; // a one-character text of code 0 is in no list
+    const int i = codes.indexOf(ByteChar(value));
+    return IndexText(texts, i);
+}
+
+bool SetIndexOption(ds::Field &field, const PickList &list, int code)
+{
+    const std::optional<QString> text = IndexText(list, code);
+    if (!text)
+        return false;
+    field.setString(*text);
+    return true;
+}
+
+bool SetLetterOption(ds::Field &field, const PickList &texts, const PickList &codes, uint8_t value)
+{
+    const std::optional<QString> text = LetterText(texts, codes, value);
+    if (!text)
+        return false;
+    field.setString(*text);
+    return true;
+}
+
+uint8_t FixedLetterCode(const PickList &list, const char *letters, const QString &text, uint8_t fallback)
+{
+    const int i = list.indexOf(text);
+    if (i < 0 || static_cast<std::size_t>(i) >= std::char_traits<char>::length(letters))
+        return fallback;
+    return static_cast<uint8_t>(letters[i]);
+}
+
+std::optional<QString> FixedLetterText(const PickList &list, const char *letters, uint8_t value)
+{
+    if (value == 0)
+        return std::nullopt;
+    for (int i = 0; letters[i] != '\0'; ++i) {
+        if (static_cast<uint8_t>(letters[i]) == value)
+            return IndexText(list, i);
+    }
+    return std::nullopt;
+}
+
+// ---- Message references ----------------------------------------------------------------------
+
+bool PutMessageRef(std::span<uint8_t> area, std::size_t offset, int number)
+{
+    return PutU16BE(area, offset, static_cast<uint16_t>(number & 0xFFFF));
+}
+
+std::optional<int> MessageRefAt(std::span<const uint8_t> area, std::size_t offset)
+{
+    const std::optional<uint16_t> v = U16BEAt(area, offset);
+    if (!v)
+        return std::nullopt;
+    return int(*v);
+}
+
+MessageTexts::MessageTexts(ds::Dataset &messages) : m_cursor(messages.clone(false))
+{
+    if (m_cursor->active())
+        m_cursor->setIndexFieldNames(QStringLiteral("_ID"));
+}
+
+MessageTexts::~MessageTexts() = default;
+
+int MessageTexts::count() const { return m_cursor->active() ? m_cursor->recordCount() : 0; }
+
+std::optional<QString> MessageTexts::text(int number) const
+{
+    if (number < 0 || number >= count())
+        return std::nullopt;
+    m_cursor->setRecNo(number + 1);
+    return m_cursor->fieldByName(QStringLiteral("_Messaggio")).asString();
+}
+
+void MessageTexts::apply(ds::Dataset &dataset, const QString &numberField, const QString &textField,
+                         int number) const
+{
+    dataset.fieldByName(numberField).setInteger(number);
+    if (const std::optional<QString> t = text(number))
+        dataset.fieldByName(textField).setString(*t);
+}
+
+// ---- Fixed-width texts -----------------------------------------------------------------------
+
+QString SlotText(std::span<const uint8_t> area, std::size_t offset, std::size_t width)
+{
+    if (offset >= area.size())
+        return {};
+    return BytesToString(area.subspan(offset), width);
+}
+
+std::size_t PutSlotText(std::span<uint8_t> area, std::size_t offset, std::size_t width, const QString &text)
+{
+    if (offset >= area.size())
+        return 0;
+    std::span<uint8_t> slot = area.subspan(offset);
+    return StringToBytes(slot.first(std::min(width, slot.size())), text);
+}
+
+// ---- Time and date texts ---------------------------------------------------------------------
+
+QString TwoDigits(int value) { return QString::asprintf("%.2d", value); }
+
+QString TimeText(int hours, int minutes)
+{
+    return TwoDigits(hours) + GetTimeSeparator() + TwoDigits(minutes);
+}
+
+QString TimeText(int hours, int minutes, int seconds)
+{
+    const QString sep = GetTimeSeparator();
+    return TwoDigits(hours) + sep + TwoDigits(minutes) + sep + TwoDigits(seconds);
+}
+
+QString DateText(int day, int month) { return TwoDigits(day) + GetDateSeparator() + TwoDigits(month); }
+
+QString SecondsText(uint16_t seconds)
+{
+    return TimeText(seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+}
+
+int TextPiece(const QString &text, int piece, ShortPiece shortPiece)
+{
+    const qsizetype from = qsizetype(piece) * 3;
+    const QString part = from < text.size() ? text.mid(from, 2) : QString();
+    if (part.size() < 2 && shortPiece == ShortPiece::CountsZero)
+        return 0;
+    qsizetype i = 0;
+    while (i < part.size() && part.at(i) == u' ')
+        ++i;
+    if (i == part.size())
+        throw ConversionError("'" + part.toStdString() + "' is not a valid integer value");
+    int value = 0;
+    for (; i < part.size(); ++i) {
+        const QChar ch = part.at(i);
+        if (ch < u'0' || ch > u'9')
+            throw ConversionError("'" + part.toStdString() + "' is not a valid integer value");
+        value = value * 10 + (ch.unicode() - u'0');
+    }
+    return value;
+}
+
+uint16_t TextSeconds(const QString &text, ShortPiece shortPiece)
+{
+    const uint32_t h = static_cast<uint16_t>(TextPiece(text, 0, shortPiece));
+    const uint32_t m = static_cast<uint16_t>(TextPiece(text, 1, shortPiece));
+    const uint32_t s = static_cast<uint16_t>(TextPiece(text, 2, shortPiece));
+    return static_cast<uint16_t>((h * 3600 + m * 60 + s) & 0xFFFF);
+}
+
+} // namespace lnk
