@@ -42,7 +42,8 @@ std::vector<uint8_t> BuildFrame(std::span<const uint8_t> data, uint16_t command,
     uint8_t c1 = static_cast<uint8_t>(command >> 8);
     if (rw)
         c1 |= kWriteBit;
-    frame[kOffCommand1] = static_cast<uint8_t>(c1 | part);
+    // The part index has 7 bits; it never touches the direction bit.
+    frame[kOffCommand1] = static_cast<uint8_t>(c1 | (part & 0x7F));
     frame[kOffCommand2] = static_cast<uint8_t>(command & 0xFF);
     std::copy(data.begin(), data.end(), frame.begin() + kOffData);
     frame[kOffData + data.size()] = CalchekByte(frame.data(), frame.size());

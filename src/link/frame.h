@@ -37,8 +37,8 @@ inline constexpr uint8_t kStatusInvalidPacket = 0x83;
 uint8_t CalchekByte(const uint8_t *buffer, std::size_t len);
 inline uint8_t CalchekByte(std::span<const uint8_t> bytes) { return CalchekByte(bytes.data(), bytes.size()); }
 
-// Builds the frame of data.size() + 7 bytes. The high byte of `command` and the part index go
-// into COMMAND1 (bit 7 set for a write), the low byte into COMMAND2. DATALENGTH takes the low
+// Builds the frame of data.size() + 7 bytes. The high byte of `command` and the part index (7 bits)
+// go into COMMAND1 (bit 7 set for a write), the low byte into COMMAND2. DATALENGTH takes the low
 // 8 bits of the data length.
 std::vector<uint8_t> BuildFrame(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw);
 

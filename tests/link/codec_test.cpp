@@ -1,0 +1,295 @@
+#include "emulator/hexbytes.h"
+#include "emulator/linkfixture.h"
+#include "link/codec.h"
+#include "link/converters.h"
+
+#include <gtest/gtest.h>
+
+using namespace lnk;
+using emu::FaultKind;
+
+namespace {
+
+// Eight phone names of 16 bytes in two parts of 64, stored part by part in the scratch area and
+// decoded when the last part is in. A name whose first byte is 0xFF cannot be converted.
+class PhoneNames : public SectionCodec
+{
+public:
+    int PartCount() const override { return 2; }
+    uint8_t Filler() const override { return '-'; }
+    std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override { return {&dm.CDSet_Phone}; }
+
+    void Decode(CodecContext &ctx) override
+    {
+        ++decodes;
+        auto slot = ctx.PartSlot(64);
+        const auto reply = ctx.Reply();
+        std::copy_n(reply.begin(), std::min<std::size_t>(64, reply.size()), slot.begin());
+        if (ctx.part != PartCount() - 1)
+            return;
+        ds::Dataset &d = ctx.dm.CDSet_Phone;
+        for (int i = 1; i <= d.recordCount(); ++i) {
+            const auto bytes = ctx.Scratch(16u * (i - 1), 16);
+            if (bytes[0] == 0xFF)
+                throw ConversionError("not a name");
+            d.setRecNo(i);
+            d.edit();
+            d.fieldByName("_Nome").setString(BytesToString(bytes, 16));
+            d.post();
+        }
+    }
+
+    void Encode(CodecContext &ctx, std::span<uint8_t> data) override
+    {
+        ds::Dataset &d = ctx.dm.CDSet_Phone;
+        for (int k = 0; k < 4; ++k) {
+            const int rec = 4 * ctx.part + k + 1;
+            if (rec > d.recordCount())
+                break;
+            d.setRecNo(rec);
+            StringToBytes(data.subspan(16u * k, 16), d.fieldByName("_Nome").asString());
+        }
+    }
+
+    TraceMask SecretData(int part, bool) const override
+    {
+        TraceMask m;
+        if (part == 1)
+            m.set(0);
+        return m;
+    }
+
+    int decodes = 0;
+};
+
+// A section whose part lies beyond the scratch area.
+class FarPart : public SectionCodec
+{
+public:
+    int PartCount() const override { return 200; }
+    std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
+    void Decode(CodecContext &ctx) override { ctx.PartSlot(64); }
+    void Encode(CodecContext &, std::span<uint8_t>) override {}
+};
+
+constexpr int kPhoneStep = 30;
+
+class CodecTest : public emu::LinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        auto names = std::make_unique<PhoneNames>();
+        phone = names.get();
+        link.Registry().Register(kPhoneStep, std::move(names));
+        link.Registry().Register(40, std::make_unique<FarPart>());
+        panel.SetSection(kPhoneStep, 2, 64);
+        ds::Dataset &d = dm.CDSet_Phone;
+        for (int i = 1; i <= 8; ++i) {
+            d.append();
+            d.fieldByName("_ID").setInteger(i);
+            d.fieldByName("_Nome").setString(QStringLiteral("old %1").arg(i));
+            d.post();
+        }
+        d.setRecNo(5);
+    }
+
+    void PanelNames(const QStringList &names)
+    {
+        std::vector<uint8_t> image(128, 0);
+        for (int i = 0; i < names.size(); ++i)
+            StringToBytes(std::span<uint8_t>(image).subspan(16u * i, 16), names[i]);
+        panel.SetPart(kPhoneStep, 0, {image.begin(), image.begin() + 64});
+        panel.SetPart(kPhoneStep, 1, {image.begin() + 64, image.end()});
+    }
+
+    QString NameOf(int rec)
+    {
+        ds::Dataset &d = dm.CDSet_Phone;
+        auto clone = d.clone();
+        clone->setRecNo(rec);
+        return clone->fieldByName("_Nome").asString();
+    }
+
+    PhoneNames *phone = nullptr;
+};
+
+} // namespace
+
+TEST_F(CodecTest, ReadDecodesOnTheLastPartAndRestoresTheDatasets)
+{
+    UseSerial();
+    PanelNames({"Casa", "Oficina", "Mama", "Vecino", "Taller", "Bodega", "Guardia", "Central"});
+    ds::Dataset &d = dm.CDSet_Phone;
+    // A pending edit of the installer is posted before the step.
+    d.setRecNo(5);
+    d.edit();
+    d.fieldByName("_Tel").setString(QStringLiteral("555"));
+
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(d.state(), ds::DatasetState::Browse);
+    EXPECT_EQ(NameOf(1), "old 1"); // the first part only stores
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 1, false), TError::LOGINADMIN);
+    EXPECT_EQ(NameOf(1), "Casa");
+    EXPECT_EQ(NameOf(8), "Central");
+    EXPECT_EQ(d.recNo(), 5);
+    EXPECT_EQ(d.fieldByName("_Tel").asString(), "555");
+    EXPECT_FALSE(d.controlsDisabled());
+
+    const auto requests = panel.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(emu::HexText(requests[1].raw), emu::HexText(BuildFrame(std::vector<uint8_t>{0}, kPhoneStep, 1, false)));
+}
+
+TEST_F(CodecTest, AFailedConversionKeepsWhatWasDecodedAndReportsDataCorrupt)
+{
+    UseSerial();
+    PanelNames({"Uno", "Dos", QString(QChar(0xFF)), "Cuatro"});
+    ASSERT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 1, false), TError::DATACORRUPT);
+    EXPECT_EQ(NameOf(1), "Uno");
+    EXPECT_EQ(NameOf(2), "Dos");
+    EXPECT_EQ(NameOf(3), "old 3");
+    ds::Dataset &d = dm.CDSet_Phone;
+    EXPECT_EQ(d.recNo(), 5);
+    EXPECT_FALSE(d.controlsDisabled());
+    EXPECT_EQ(d.state(), ds::DatasetState::Browse);
+}
+
+TEST_F(CodecTest, WriteFillsThePartAndCarriesTheWriteBit)
+{
+    UseSerial();
+    ASSERT_EQ(link.codec().LogIn(kPhoneStep, 1, true), TError::LOGINADMIN);
+    const auto requests = panel.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command1, 0x81);
+    EXPECT_EQ(requests[0].data.size(), 64u);
+    const auto stored = panel.Part(kPhoneStep, 1);
+    ASSERT_EQ(stored.size(), 64u);
+    EXPECT_EQ(BytesToString(stored, 5), "old 5");
+    EXPECT_EQ(stored[5], '-'); // the filler behind the text
+    EXPECT_EQ(BytesToString(std::span(stored).subspan(48), 16).left(5), "old 8");
+    EXPECT_EQ(dm.CDSet_Phone.recNo(), 5);
+}
+
+TEST_F(CodecTest, ResultsOfTheExchange)
+{
+    UseSerial();
+    // A status reply to a read carries no section data: nothing is decoded.
+    for (uint8_t status : {0x00, 0x81}) {
+        panel.Inject({FaultKind::Status, kPhoneStep, 1, status});
+        EXPECT_EQ(link.codec().LogIn(kPhoneStep, 1, false), TError::DATACORRUPT) << int(status);
+    }
+    EXPECT_EQ(phone->decodes, 0);
+    panel.Inject({FaultKind::Status, kPhoneStep, 1, 0x82});
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::DATACORRUPT);
+    panel.Inject({FaultKind::Silence, kPhoneStep, 1});
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::REPLY);
+    panel.Inject({FaultKind::Status, kPhoneStep, 1, 0x82});
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, true), TError::DATACORRUPT);
+    EXPECT_EQ(phone->decodes, 0);
+
+    // Steps above 62 do nothing; a step nobody codes fails; a part beyond the scratch area fails.
+    const auto before = panel.Requests().size();
+    EXPECT_EQ(link.codec().LogIn(63, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(200, 0, true), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(31, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(panel.Requests().size(), before);
+    EXPECT_EQ(link.codec().LogIn(40, 127, false), TError::LOGINADMIN); // the last slot that fits
+    EXPECT_EQ(link.codec().LogIn(40, 130, false), TError::DATACORRUPT);
+
+    // The frame cannot go out: the step reports LOGOUT.
+    link.exchange().DiscardSerialPort();
+    link.SetConnectHandler([] {});
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::LOGOUT);
+}
+
+TEST_F(CodecTest, TraceHidesTheSectionsSecretBytes)
+{
+    const TraceMask login = link.codec().MaskFor(0, 0, false);
+    EXPECT_TRUE(login.all());
+    EXPECT_TRUE(link.codec().MaskFor(kPhoneStep, 1, true).test(0));
+    EXPECT_FALSE(link.codec().MaskFor(kPhoneStep, 0, true).test(0));
+    EXPECT_TRUE(link.codec().MaskFor(28, 0, true).all());
+}
+
+namespace {
+
+enum Display { Untouched, Connected, Disconnected };
+
+struct LoginCase
+{
+    uint8_t status;
+    TError serial;
+    Display serialDisplay;
+    TError cloud;
+    Display cloudDisplay;
+};
+
+} // namespace
+
+TEST_F(CodecTest, LoginOutcomeByTransport)
+{
+    const LoginCase cases[] = {
+        {0x00, TError::LOGINADMIN, Connected, TError::LOGINADMIN, Connected},
+        {0x01, TError::DATACORRUPT, Untouched, TError::LOGINUSER, Connected},
+        {0x80, TError::DATACORRUPT, Untouched, TError::LOGOUT, Disconnected},
+        {0x81, TError::USER_KEYBOARD, Disconnected, TError::USER_KEYBOARD, Disconnected},
+        {0x82, TError::TELENABLE, Untouched, TError::TELENABLE, Disconnected},
+        {0x83, TError::DATACORRUPT, Untouched, TError::INVALID_PACKET, Disconnected},
+        {0x55, TError::DATACORRUPT, Untouched, TError::LOGOUT, Disconnected},
+    };
+    for (const bool cloudLink : {false, true}) {
+        if (cloudLink)
+            UseCloud();
+        else
+            UseSerial();
+        for (const LoginCase &c : cases) {
+            SCOPED_TRACE((cloudLink ? "cloud " : "serial ") + std::to_string(c.status));
+            view = emu::RecordingView();
+            panel.Inject({FaultKind::Status, 0, 1, c.status});
+            const TError want = cloudLink ? c.cloud : c.serial;
+            EXPECT_STREQ(TErrorName(link.codec().LogIn(0, 0, false)), TErrorName(want));
+            const Display display = cloudLink ? c.cloudDisplay : c.serialDisplay;
+            if (display == Connected) {
+                EXPECT_EQ(view.status[0], "CONECTADO");
+                EXPECT_FALSE(view.enabled.at(LinkCommand::Exit));
+                EXPECT_FALSE(view.enabled.at(LinkCommand::ReadEventLog));
+                EXPECT_FALSE(view.enabled.at(LinkCommand::EventLogArea));
+                EXPECT_EQ(view.enabled.count(LinkCommand::ReadAll), want == TError::LOGINADMIN ? 1u : 0u);
+                EXPECT_TRUE(link.State().LoggedIn);
+            } else if (display == Disconnected) {
+                EXPECT_EQ(view.status[0], "DESCONECTADO");
+                EXPECT_TRUE(view.enabled.at(LinkCommand::Catalogue));
+                EXPECT_TRUE(view.enabled.at(LinkCommand::Exit));
+                EXPECT_TRUE(view.events.contains("repaint main"));
+                EXPECT_FALSE(link.State().LoggedIn);
+            } else {
+                EXPECT_TRUE(view.events.isEmpty()) << view.events.join(", ").toStdString();
+            }
+        }
+    }
+    // The exchange's own failures.
+    UseSerial();
+    panel.Inject({FaultKind::Silence, 0, 1});
+    EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::REPLY);
+    link.exchange().DiscardSerialPort();
+    link.SetConnectHandler([] {});
+    EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::LOGTIMEOUT);
+}
+
+TEST_F(CodecTest, LoginSendsTheCodePaddedToSixBytes)
+{
+    UseSerial();
+    AddInstallation(PanelModelLT560, QStringLiteral("1234"));
+    panel.SetLoginCode("1234");
+    EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::LOGINADMIN);
+    const auto requests = panel.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(emu::HexText(requests[0].raw), "02 00 06 00 00 31 32 33 34 00 00 58 03");
+
+    // A wrong code is refused by the panel (0x80): on the serial port that is DATACORRUPT.
+    AddInstallation(PanelModelLT560, QStringLiteral("9999"));
+    EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::DATACORRUPT);
+}
