@@ -1,6 +1,7 @@
 #include "store/datamodule.h"
 
 #include "store/capacities.h"
+#include "store/factorydefaults.h"
 
 TDM *DM = nullptr;
 
@@ -137,6 +138,8 @@ TDM::TDM()
 {
     CDSet_Log.setIndexFieldNames(QStringLiteral("_DataOra1"));
     registerComponents();
+    bindInsertCaps();
+    bindRules();
     openAll();
 }
 

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The structure of the tree: every dataset with its master, its link field (the nested-table field
@@ -41,6 +42,8 @@ const std::vector<DatasetInfo> &DatasetTree();
 
 // The field definitions of a dataset, in stored order (raises ds::DatasetError for an unknown name).
 std::vector<ds::FieldDef> DatasetFields(const QString &datasetName);
+
+class FactoryDefaults;
 
 class TDM
 {
@@ -151,14 +154,70 @@ class TDM
     // Sets the 29 capacities to the column of modelIndex; an index outside 1..8 changes nothing.
     static void SelectSystem(int modelIndex);
 
+    // ---- New installation
+    // Appends an installation of model TipoCentrale (0..8) with every default row of a fresh panel;
+    // afterwards it is the current, posted record and the main nested tables stand on their first
+    // rows. The capacities are those of the model from then on (model 0 keeps the previous ones).
+    void AddDataSet(int TipoCentrale);
+    // Writes the default options into the current record of CDSet_DeviceRadio560, which must be in
+    // insert or edit state; neither opens nor posts it.
+    void DefaultOpzioniRadio560();
+    // The shipped codes and secrets of a new installation (not owned). Without one, the factory
+    // defaults file of the program directory is read when the first installation is created.
+    void setFactoryDefaults(const FactoryDefaults *defaults) { m_defaults = defaults; }
+
+    // ---- Insert caps (24 datasets) and delete cascades (6 datasets)
+    // The before-insert handler: false refuses the new row silently. Rows the store creates while it
+    // fills a new installation are never refused.
+    bool BeforeInsert(ds::Dataset &dataSet);
+    // Whether a row may be begun in dataSet now (a grid asks before it opens a new row). False also
+    // when a nested dataset's master has no current record.
+    bool canInsert(const ds::Dataset &dataSet) const;
+    // The row cap of a dataset for the current model; nothing for a table without a cap.
+    static std::optional<int> insertCap(const QString &dataSetName);
+
+    void CDSet_UsciteBeforeDelete(ds::Dataset &dataSet);
+    void CDSet_ParzialiBeforeDelete(ds::Dataset &dataSet);
+    void CDSet_GroupBeforeDelete(ds::Dataset &dataSet);
+    void CDSet_PreseBeforeDelete(ds::Dataset &dataSet);
+    void CDSet_Time_DayBeforeDelete(ds::Dataset &dataSet);
+    void CDSet_Time_TimersBeforeDelete(ds::Dataset &dataSet);
+
+    // Deletes the current installation with every row of its tables; the cursor moves to the
+    // neighbouring installation, if any. Does nothing when the catalogue is empty.
+    void DeleteMasterRecord();
+
+    // ---- Change rules, bound to their fields. The argument is the changed field, whose dataset's
+    // current row is the one that changed.
+    void CDSet_Ingressi_NomeChange(ds::Field &sender);             // _Nome, _Msg1.._Msg5 of zones
+    void CDSet_Ingressi_TipoIngressoChange(ds::Field &sender);     // _TipoIngresso of zones
+    void CDSet_Messaggi_MessaggioChange(ds::Field &sender);        // _Messaggio of messages
+    void CDSet_ExpIngressi_EnableChange(ds::Field &sender);        // _Enable of zone expansions
+    void CDSet_Time_Esclusione_Data_DataChange(ds::Field &sender); // _Data1, _Data2 of periods
+    void CDSet_Time_Timers_OraChange(ds::Field &sender);           // _Ora of timers
+    void CDSet_Uscite_PulseChange(ds::Field &sender);              // _PulseDuration, _PulseDelay
+    void CDSet_Uscite_FunzioneUscitaChange(ds::Field &sender);     // _FunzioneUscita of outputs
+    void CDSet_Utenti_CodiceChange(ds::Field &sender);             // _Codice of users
+    void CDSet_Utenti_NomeChange(ds::Field &sender);               // _Nome of users
+    // Unlinks a zone from every radio device of the panel series (inputs 1..5).
+    void AggiornaListaIngressi_nella_tabella_CDSet_ZoneRadio(int zoneId);
+
     // ---- Hooks towards the windows and the link (not owned; nullptr: no messages, never busy).
     void setHooks(StoreHooks *hooks) { m_hooks = hooks; }
     StoreHooks *hooks() const { return m_hooks; }
 
   private:
     void registerComponents();
+    void bindInsertCaps();
+    void bindRules();
+    void deleteAllRows(ds::Dataset &dataSet);
+    const FactoryDefaults &factoryDefaults();
 
     StoreHooks *m_hooks = nullptr;
+    const FactoryDefaults *m_defaults = nullptr;
+    std::unique_ptr<FactoryDefaults> m_ownDefaults;
+    int m_filling = 0; // > 0 while the store fills a new installation
+    std::vector<ds::Field *> m_radioOptionFields;
     std::vector<ds::Dataset *> m_dataSets;
     std::vector<ds::DataSource *> m_dataSources;
     QHash<QString, ds::Dataset *> m_dataSetByName;
