@@ -1,13 +1,19 @@
+#include "ui/program.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStyleFactory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovelle"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarnovelle"));
-    window.resize(800, 600);
-    window.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarnovelle"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Windows come and go during start-up (the about window hides before the login shows); the
+    // program ends only through its own exit paths.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TarnovelleProgram program({});
+    program.Start();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -129,6 +130,10 @@ void TAboutBox::Timer1Timer()
 void TAboutBox::SetTransparentForm(QWidget *window, int alpha)
 {
     if (!window)
+        return;
+    // Platforms without window opacity (the off-screen one of the tests) keep the window opaque.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
     alpha = std::clamp(alpha, 0, 255);
     window->setWindowOpacity(alpha / 255.0);

@@ -10,12 +10,15 @@
 //
 // When a queue is empty the box gets the answer Escape would give it (ShowMessage: OK, Ask: the
 // escape answer, InputText: cancel, file choosers: cancel). `onShow`, when set, runs for each box
-// before it is answered (a test can look at the windows while the box "is up").
+// before it is answered (a test can look at the windows while the box "is up"). A window that keeps
+// asking without end (more than `unansweredLimit` boxes in a row left to their default answer) stops
+// the test program with a fatal error instead of hanging it.
 #pragma once
 
 #include "platform/ui/dialogs.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <deque>
 #include <functional>
@@ -45,6 +48,7 @@ public:
     std::deque<QString> files;
     std::vector<Shown> shown;
     std::function<void(const Shown &)> onShow;
+    int unansweredLimit = 200;
 
     // Texts of every Message and Ask box, in order.
     std::vector<QString> texts() const
@@ -59,14 +63,18 @@ public:
     void ShowMessage(QWidget *, const QString &text) override
     {
         record({Kind::Message, text, {}, DialogIcon::None, DialogButton::Ok});
+        unanswered();
     }
 
     DialogButton Ask(QWidget *, const QString &text, DialogIcon icon, DialogButtons set, DialogButton = DialogButton::None,
                      const QString &title = {}) override
     {
         record({Kind::Ask, text, title, icon, set});
-        if (buttons.empty())
+        if (buttons.empty()) {
+            unanswered();
             return EscapeAnswer(set);
+        }
+        m_unanswered = 0;
         const DialogButton b = buttons.front();
         buttons.pop_front();
         return b;
@@ -79,8 +87,11 @@ public:
         s.initial = initial;
         s.prompt = options;
         record(s);
-        if (inputs.empty())
+        if (inputs.empty()) {
+            unanswered();
             return std::nullopt;
+        }
+        m_unanswered = 0;
         std::optional<QString> answer = inputs.front();
         inputs.pop_front();
         if (answer && options.maxLength > 0 && answer->size() > options.maxLength)
@@ -92,6 +103,15 @@ public:
     QString SaveFileName(QWidget *, const FileDialogOptions &options) override { return file(Kind::SaveFile, options); }
 
 private:
+    void unanswered()
+    {
+        if (++m_unanswered > unansweredLimit)
+            qFatal("ScriptedDialogs: %d boxes in a row without a scripted answer; last: %s", m_unanswered,
+                   qPrintable(shown.back().text));
+    }
+
+    int m_unanswered = 0;
+
     void record(const Shown &s)
     {
         shown.push_back(s);
@@ -105,8 +125,11 @@ private:
         s.initial = options.fileName;
         s.file = options;
         record(s);
-        if (files.empty())
+        if (files.empty()) {
+            unanswered();
             return {};
+        }
+        m_unanswered = 0;
         QString f = files.front();
         files.pop_front();
         return f;

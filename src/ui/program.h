@@ -1,0 +1,101 @@
+// The program's start-up: about window, login, waiting window, data module and windows.
+//
+//   TarnovelleProgram program({directory});
+//   program.Start();        // the about window fades, then the login window opens
+//   return app.exec();
+//
+// After a correct login the data module is created (DataModuleLifecycle): the catalogue file named in
+// the settings file is opened (or a new one made), then the windows are created once, in order:
+// catalogue window, link, frame trace, progress dialog, panel type dialog, main window. The catalogue
+// window always shows; the main window only when the catalogue holds an installation. When the data
+// module cannot be created the error has been shown and the process ends with a non-zero code.
+// Tests call ShowLogin (no fade) or LoggedIn directly and pass their own endProcess.
+#pragma once
+
+#include "store/datamodulelifecycle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ComSetLink;
+class MainWindowLink;
+class TAboutBox;
+class TDM;
+class TForm6;
+class TForm_Anagrafica;
+class TPW;
+class TTypeCentral;
+struct StoreHooks;
+
+namespace lnk {
+class TComSet;
+}
+
+class TarnovelleProgram : public QObject, public DataModuleShell
+{
+    Q_OBJECT
+public:
+    struct Options {
+        QString directory;                   // the program directory; empty: the per-user data folder
+        std::function<void(int)> endProcess; // empty: end the process at once
+        // The link the windows use; empty: the program's own panel link over the data module.
+        MainWindowLink *link = nullptr;
+    };
+
+    explicit TarnovelleProgram(Options options, QObject *parent = nullptr);
+    ~TarnovelleProgram() override;
+
+    void Start();     // the about window; the login window opens when it has faded
+    void ShowLogin(); // the login window now
+    // What a correct login runs: the data module and the windows. False when it could not be created
+    // (the error was shown and endProcess ran with DataModuleFailedExitCode).
+    bool LoggedIn();
+
+    const QString &Directory() const { return m_directory; }
+    TAboutBox *About() const;
+    TPW *Login() const;
+    TDM *DataModule() const { return m_dm.get(); }
+    DataModuleLifecycle *Lifecycle() const { return m_lifecycle.get(); }
+    lnk::TComSet *Link() const { return m_comSet.get(); }
+    MainWindowLink *WindowLink() const { return m_windowLink; }
+    TForm_Anagrafica *CatalogueWindow() const { return m_catalogue; }
+    TTypeCentral *PanelTypeDialog() const { return m_typeCentral; }
+    TForm6 *MainWindow() const { return m_main; }
+    // The windows' creation order, as it happened (component names).
+    const QStringList &CreationOrder() const { return m_order; }
+
+    // DataModuleShell
+    void ShowMessage(const QString &text) override;
+    void ShowError(const QString &text) override;
+    void CreateCatalogueWindow() override;
+    void CreateConnectionForm() override;
+    void CreateFrameTraceWindow() override;
+    void CreateProgressDialog() override;
+    void CreatePanelTypeDialog() override;
+    void CreateMainWindow() override;
+    void SetMainWindowVisible(bool visible) override;
+    void ShowCatalogueWindow() override;
+    void ShowCataloguePath(const QString &path) override;
+
+private:
+    void endProcess(int code);
+
+    Options m_options;
+    QString m_directory;
+    QPointer<TAboutBox> m_about;
+    QPointer<TPW> m_login;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<StoreHooks> m_hooks;
+    std::unique_ptr<DataModuleLifecycle> m_lifecycle;
+    std::unique_ptr<lnk::TComSet> m_comSet;
+    std::unique_ptr<ComSetLink> m_comSetLink;
+    MainWindowLink *m_windowLink = nullptr;
+    TForm_Anagrafica *m_catalogue = nullptr;
+    TTypeCentral *m_typeCentral = nullptr;
+    TForm6 *m_main = nullptr;
+    QStringList m_order;
+};
