@@ -98,6 +98,18 @@ QString receiverLabel(int record, int slotCount)
     return QStringLiteral("Exp. N° ") + num(record / (slotCount / 2 + 1) + 1);
 }
 
+class ControlsOff
+{
+  public:
+    explicit ControlsOff(ds::Dataset &d) : m_d(d) { m_d.disableControls(); }
+    ~ControlsOff() { m_d.enableControls(); }
+    ControlsOff(const ControlsOff &) = delete;
+    ControlsOff &operator=(const ControlsOff &) = delete;
+
+  private:
+    ds::Dataset &m_d;
+};
+
 class Filling
 {
   public:
@@ -300,25 +312,26 @@ void TDM::AddDataSet(int TipoCentrale)
             .post();
     }
 
-    // 6. Users.
-    CDSet_Utenti.disableControls();
-    for (int i = 1; i <= NumUtenti; ++i) {
-        NewRow row(CDSet_Utenti, i);
-        row.text("_Nome", QStringLiteral("USUARIO N°") + num(i))
-            .text("_FPT_Ins", QStringLiteral("00"))
-            .text("_FPT_Dis", QStringLiteral("00"));
-        if (i == 1) {
-            row.text("_Codice", defaults.FirstUserCode())
-                .booleans("_Pz", 1, 4, true)
-                .booleans("_Pz", 5, 8, false)
-                .text("_TipolUtenti", UserPrivilegeList().at(3))
-                .booleans("_Grp", 1, 4, true);
-        } else {
-            row.text("_Codice", QStringLiteral("------")).text("_TipolUtenti", UserPrivilegeList().at(0));
+    // 6. Users, with the screen updates of their table suspended.
+    {
+        const ControlsOff usersOff(CDSet_Utenti);
+        for (int i = 1; i <= NumUtenti; ++i) {
+            NewRow row(CDSet_Utenti, i);
+            row.text("_Nome", QStringLiteral("USUARIO N°") + num(i))
+                .text("_FPT_Ins", QStringLiteral("00"))
+                .text("_FPT_Dis", QStringLiteral("00"));
+            if (i == 1) {
+                row.text("_Codice", defaults.FirstUserCode())
+                    .booleans("_Pz", 1, 4, true)
+                    .booleans("_Pz", 5, 8, false)
+                    .text("_TipolUtenti", UserPrivilegeList().at(3))
+                    .booleans("_Grp", 1, 4, true);
+            } else {
+                row.text("_Codice", QStringLiteral("------")).text("_TipolUtenti", UserPrivilegeList().at(0));
+            }
+            row.post();
         }
-        row.post();
     }
-    CDSet_Utenti.enableControls();
 
     // 7. Phone book.
     for (int i = 1; i <= NumTelefoni; ++i)
