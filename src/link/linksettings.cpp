@@ -1,8 +1,17 @@
 #include "link/linksettings.h"
 
+#include "store/settings.h"
+
 #include <algorithm>
 
 namespace lnk {
+
+TimeoutStore SettingsFileTimeout(const QString &directory)
+{
+    const auto open = [directory] { return directory.isEmpty() ? TIni() : TIni(directory); };
+    return TimeoutStore{[open] { return static_cast<int>(open().GetTimeout()); },
+                        [open](int ms) { open().SetTimeout(ms); }};
+}
 
 const QString LinkSettings::kCloudChoice = QStringLiteral("ADMINISTRACIÓN REMOTA");
 

@@ -15,6 +15,10 @@ struct TimeoutStore
     std::function<void(int)> save;
 };
 
+// TIME OUT kept in the program's settings file (key SECT8/VALUE), in `directory` or, when it is
+// empty, in the program directory. Every load and save opens the file anew.
+TimeoutStore SettingsFileTimeout(const QString &directory = QString());
+
 // The connection choices the exchange and the runner read: which link, the serial speed, the
 // receive time-out TIME OUT with its adaptive switch and the cloud reply wait. The connection
 // dialog binds its controls to this model.

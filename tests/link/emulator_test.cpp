@@ -1,5 +1,6 @@
 #include "emulator/hexbytes.h"
 #include "emulator/panelemulator.h"
+#include "link/codec.h"
 #include "link/frame.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,32 @@ TEST(PanelEmulator, FaultsApplyToTheirStepAndCount)
     EXPECT_EQ(echo[3], 2);
     panel.Inject({emu::FaultKind::CutReply, -1, 1, 0, 0, 5});
     EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 5, 1, false)).size(), 5u);
+}
+
+namespace {
+
+class Geometry : public lnk::SectionCodec
+{
+public:
+    int PartCount() const override { return 3; }
+    int PartLength(int part) const override { return part == 2 ? 10 : 36; }
+    std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
+    void Decode(lnk::CodecContext &) override {}
+    void Encode(lnk::CodecContext &, std::span<uint8_t>) override {}
+};
+
+} // namespace
+
+TEST(PanelEmulator, TakesPartLengthsFromTheCodecs)
+{
+    lnk::CodecRegistry registry;
+    registry.Register(28, std::make_unique<Geometry>());
+    emu::PanelEmulator panel;
+    panel.ConfigureFrom(registry);
+    EXPECT_EQ(panel.PartCount(28), 3);
+    EXPECT_EQ(panel.PartLength(28, 0), 36);
+    EXPECT_EQ(panel.PartLength(28, 2), 10);
+    const uint8_t zero[] = {0};
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 28, 1, false)).size(), 43u);
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 28, 2, false)).size(), 17u);
 }

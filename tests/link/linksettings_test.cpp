@@ -1,6 +1,7 @@
 #include "link/linksettings.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lnk;
@@ -82,4 +83,19 @@ TEST(LinkSettings, TimeoutComesFromAndGoesToTheStore)
     EXPECT_EQ(stored, 240);
     s.LoadTimeout(TimeoutStore{}); // an unwired store changes nothing
     EXPECT_EQ(s.Timeout(), 240);
+}
+
+TEST(LinkSettings, TimeoutSurvivesInTheSettingsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TimeoutStore store = SettingsFileTimeout(dir.path());
+    LinkSettings first;
+    first.LoadTimeout(store);
+    EXPECT_EQ(first.Timeout(), 180); // the value a new settings file is created with
+    first.SetTimeout(320);
+    first.SaveTimeout(store);
+    LinkSettings second;
+    second.LoadTimeout(store);
+    EXPECT_EQ(second.Timeout(), 320);
 }

@@ -1,5 +1,6 @@
 #include "emulator/panelemulator.h"
 
+#include "link/codec.h"
 #include "link/frame.h"
 
 #include <fcntl.h>
@@ -106,11 +107,36 @@ void PanelEmulator::SetSection(int step, int parts, int partLength)
     geometry_[step] = {parts, std::clamp(partLength, 0, 65)};
 }
 
-int PanelEmulator::PartLength(int step) const
+void PanelEmulator::SetPartLength(int step, int part, int partLength)
 {
     std::lock_guard lock(mutex_);
+    partLengths_[{step, part}] = std::clamp(partLength, 0, 65);
+}
+
+void PanelEmulator::ConfigureFrom(const lnk::CodecRegistry &registry)
+{
+    for (int step : registry.Steps()) {
+        const lnk::SectionCodec *codec = registry.Find(step);
+        const int parts = codec->PartCount();
+        SetSection(step, parts, codec->PartLength(0));
+        for (int p = 1; p < parts; ++p)
+            if (codec->PartLength(p) != codec->PartLength(0))
+                SetPartLength(step, p, codec->PartLength(p));
+    }
+}
+
+int PanelEmulator::LengthOf(int step, int part) const
+{
+    if (const auto it = partLengths_.find({step, part}); it != partLengths_.end())
+        return it->second;
     const auto it = geometry_.find(step);
     return it == geometry_.end() ? kDefaultPartLength : it->second.second;
+}
+
+int PanelEmulator::PartLength(int step, int part) const
+{
+    std::lock_guard lock(mutex_);
+    return LengthOf(step, part);
 }
 
 int PanelEmulator::PartCount(int step) const
@@ -288,10 +314,9 @@ std::vector<uint8_t> PanelEmulator::NormalAnswer(const Request &req)
         return StatusFrame(code == loginCode_ && req.data.size() == 6 ? lnk::kStatusAccepted
                                                                       : lnk::kStatusLoggedOut);
     }
-    const auto geo = geometry_.find(req.Step());
-    const int length = geo == geometry_.end() ? kDefaultPartLength : geo->second.second;
     // The event log names its block in DATA; every other section in COMMAND1.
     const int part = req.Step() == 50 ? (req.data.empty() ? 0 : req.data[0]) : req.Part();
+    const int length = LengthOf(req.Step(), part);
     auto &stored = image_[{req.Step(), part}];
     stored.resize(static_cast<std::size_t>(length), 0);
     if (req.IsWrite()) {

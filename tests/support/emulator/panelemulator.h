@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+namespace lnk {
+class CodecRegistry;
+}
+
 namespace emu {
 
 // One request as the panel received it.
@@ -76,7 +80,11 @@ public:
 
     // Part geometry of a section; a section never told answers parts of 64 bytes.
     void SetSection(int step, int parts, int partLength);
-    int PartLength(int step) const;
+    // One part of a section whose parts differ in length.
+    void SetPartLength(int step, int part, int partLength);
+    // Takes the geometry of every section that has a codec in the registry.
+    void ConfigureFrom(const lnk::CodecRegistry &registry);
+    int PartLength(int step, int part = 0) const;
     int PartCount(int step) const; // 0 when not told
     void SetPart(int step, int part, const std::vector<uint8_t> &bytes);
     std::vector<uint8_t> Part(int step, int part) const;
@@ -140,7 +148,9 @@ private:
     std::vector<uint8_t> input_;
     long long lastInputMs_ = 0;
     std::vector<uint8_t> loginCode_ = std::vector<uint8_t>(6, 0);
+    int LengthOf(int step, int part) const; // with the lock held
     std::map<int, std::pair<int, int>> geometry_; // step -> (parts, part length)
+    std::map<std::pair<int, int>, int> partLengths_; // (step, part) -> its own length
     std::map<std::pair<int, int>, std::vector<uint8_t>> image_;
     std::deque<Fault> faults_;
     std::vector<Pending> pending_;
