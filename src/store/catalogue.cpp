@@ -2,7 +2,6 @@
 
 #include "dataset/rows.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +35,7 @@ const QString kFieldsTable = QStringLiteral("tarnovelle_fields");
 const QString kRowColumn = QStringLiteral("tv_row");
 const QString kParentColumn = QStringLiteral("tv_parent");
 const QString kPositionColumn = QStringLiteral("tv_position");
+const QString kValuesColumn = QStringLiteral("tv_values");
 
 CatalogueResult failure(CatalogueFailure kind, const QString &message)
 {
@@ -64,17 +68,6 @@ QString kindName(ds::FieldKind kind)
     return {};
 }
 
-QString columnType(ds::FieldKind kind)
-{
-    switch (kind) {
-    case ds::FieldKind::Integer:
-    case ds::FieldKind::Boolean:
-    case ds::FieldKind::Date:
-    case ds::FieldKind::Time: return QStringLiteral("INTEGER");
-    default: return QStringLiteral("TEXT");
-    }
-}
-
 // --- the tree as tables ----------------------------------------------------------------------------
 
 struct TableInfo {
@@ -95,13 +88,6 @@ bool isReservedTableName(const QString &name)
            name.startsWith(QLatin1String("tarnovelle_"), Qt::CaseInsensitive);
 }
 
-bool isReservedColumnName(const QString &name)
-{
-    return name.compare(kRowColumn, Qt::CaseInsensitive) == 0 ||
-           name.compare(kParentColumn, Qt::CaseInsensitive) == 0 ||
-           name.compare(kPositionColumn, Qt::CaseInsensitive) == 0;
-}
-
 void collect(ds::Dataset &dataset, int master, Tree &tree, QSet<QString> &names)
 {
     if (!tree.error.isEmpty())
@@ -120,7 +106,7 @@ void collect(ds::Dataset &dataset, int master, Tree &tree, QSet<QString> &names)
     for (int i = 0; i < dataset.fieldCount(); ++i) {
         const ds::FieldDef &def = dataset.fieldDef(i);
         const QString fkey = def.name.toLower();
-        if (def.name.isEmpty() || fieldNames.contains(fkey) || isReservedColumnName(def.name)) {
+        if (def.name.isEmpty() || fieldNames.contains(fkey)) {
             tree.error = QStringLiteral("The field name '%1' of %2 cannot be stored").arg(def.name, dataset.name());
             return;
         }
@@ -184,142 +170,232 @@ QStringList structureLines(const Tree &tree)
 }
 
 // --- values ----------------------------------------------------------------------------------------
+//
+// The stored fields of a row travel as one blob, field after field in field order, each a tag byte
+// (0 null, 1 a value) followed, for a value, by (little-endian):
+//   Integer            4 bytes, signed
+//   Boolean            1 byte, 0 or 1
+//   Date               8 bytes, the Julian day number
+//   Time               4 bytes, milliseconds since midnight
+//   DateTime           a text: the ISO 8601 form with milliseconds (and the offset or "Z" when it has one)
+//   Text, ANSI, Memo   a text: 4 bytes length in UTF-16 code units, then the UTF-16 code units
+// One blob per row keeps the file a table per dataset with a record per row, and makes writing and
+// reading several times faster than one column per field.
 
-QVariant toStorage(const ds::FieldDef &def, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariant(columnType(def.kind) == QLatin1String("INTEGER") ? QMetaType::fromType<qlonglong>()
-                                                                           : QMetaType::fromType<QString>());
-    switch (def.kind) {
-    case ds::FieldKind::Integer: return QVariant(qlonglong(v.toInt()));
-    case ds::FieldKind::Boolean: return QVariant(qlonglong(v.toBool() ? 1 : 0));
-    case ds::FieldKind::Date: return QVariant(qlonglong(v.toDate().toJulianDay()));
-    case ds::FieldKind::Time: return QVariant(qlonglong(v.toTime().msecsSinceStartOfDay()));
-    case ds::FieldKind::DateTime: return QVariant(v.toDateTime().toString(Qt::ISODateWithMs));
-    case ds::FieldKind::Text:
-    case ds::FieldKind::AnsiText:
-    case ds::FieldKind::Memo: {
-        // A null QString would be stored as SQL NULL: an empty text stays an empty text.
-        QString s = v.toString();
-        if (s.isNull())
-            s = QLatin1String("");
-        return QVariant(s);
-    }
-    case ds::FieldKind::Nested: break;
-    }
-    return {};
-}
-
-// false when the stored value does not fit the field's kind.
-bool fromStorage(const ds::FieldDef &def, const QVariant &stored, QVariant &out)
-{
-    const int type = stored.typeId();
-    const bool integral = type == QMetaType::LongLong || type == QMetaType::Int;
-    switch (def.kind) {
-    case ds::FieldKind::Integer: {
-        if (!integral)
-            return false;
-        const qlonglong v = stored.toLongLong();
-        if (v < INT32_MIN || v > INT32_MAX)
-            return false;
-        out = QVariant(int(v));
-        return true;
-    }
-    case ds::FieldKind::Boolean:
-        if (!integral)
-            return false;
-        out = QVariant(stored.toLongLong() != 0);
-        return true;
-    case ds::FieldKind::Date: {
-        if (!integral)
-            return false;
-        const QDate d = QDate::fromJulianDay(stored.toLongLong());
-        if (!d.isValid())
-            return false;
-        out = QVariant(d);
-        return true;
-    }
-    case ds::FieldKind::Time: {
-        if (!integral)
-            return false;
-        const qlonglong ms = stored.toLongLong();
-        if (ms < 0 || ms >= 86400000)
-            return false;
-        out = QVariant(QTime::fromMSecsSinceStartOfDay(int(ms)));
-        return true;
-    }
-    case ds::FieldKind::DateTime: {
-        if (type != QMetaType::QString)
-            return false;
-        const QDateTime dt = QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
-        if (!dt.isValid())
-            return false;
-        out = QVariant(dt);
-        return true;
-    }
-    case ds::FieldKind::Text:
-    case ds::FieldKind::AnsiText:
-    case ds::FieldKind::Memo: {
-        if (type != QMetaType::QString)
-            return false;
-        QString s = stored.toString();
-        if (s.isNull())
-            s = QLatin1String("");
-        if (def.kind != ds::FieldKind::Memo && def.size > 0 && s.size() > def.size)
-            s.truncate(def.size);
-        out = QVariant(s);
-        return true;
-    }
-    case ds::FieldKind::Nested: break;
-    }
-    return false;
-}
-
-// A digest of every stored row, kept in the file: SQLite does not notice every cut or damaged page (a
-// zero-filled tail of the last page, a lost overflow page of a long text), the digest does.
-class RowDigest
+class RowEncoder
 {
 public:
-    RowDigest() : m_hash(QCryptographicHash::Sha256) { m_buffer.reserve(kFlushSize + 4096); }
+    void clear() { m_bytes.clear(); }
+    const QByteArray &bytes() const { return m_bytes; }
 
-    void addInteger(qlonglong v)
+    void put(const ds::FieldDef &def, const QVariant &v)
     {
-        m_buffer.append('I');
-        m_buffer.append(reinterpret_cast<const char *>(&v), sizeof v);
-    }
-    void addStored(const QVariant &v, bool isNull)
-    {
-        if (isNull) {
-            m_buffer.append('N');
-        } else if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString();
-            addInteger(s.size());
-            m_buffer.append('T');
-            m_buffer.append(reinterpret_cast<const char *>(s.utf16()), s.size() * qsizetype(sizeof(char16_t)));
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            addInteger(v.toLongLong());
-        } else {
-            m_buffer.append('?');
-            m_buffer.append(v.toString().toUtf8());
+        if (!v.isValid() || v.isNull()) {
+            m_bytes.append('\0');
+            return;
         }
-        if (m_buffer.size() >= kFlushSize)
-            flush();
-    }
-    QString result()
-    {
-        flush();
-        return QString::fromLatin1(m_hash.result().toHex());
+        switch (def.kind) {
+        case ds::FieldKind::Integer:
+            value();
+            putFixed(qint32(v.toInt()));
+            return;
+        case ds::FieldKind::Boolean:
+            value();
+            m_bytes.append(v.toBool() ? '\1' : '\0');
+            return;
+        case ds::FieldKind::Date: {
+            const QDate d = v.toDate();
+            if (!d.isValid())
+                break;
+            value();
+            putFixed(qint64(d.toJulianDay()));
+            return;
+        }
+        case ds::FieldKind::Time: {
+            const QTime t = v.toTime();
+            if (!t.isValid())
+                break;
+            value();
+            putFixed(qint32(t.msecsSinceStartOfDay()));
+            return;
+        }
+        case ds::FieldKind::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                break;
+            value();
+            putText(dt.toString(Qt::ISODateWithMs));
+            return;
+        }
+        case ds::FieldKind::Text:
+        case ds::FieldKind::AnsiText:
+        case ds::FieldKind::Memo:
+            value();
+            putText(v.toString());
+            return;
+        case ds::FieldKind::Nested: break;
+        }
+        m_bytes.append('\0'); // an invalid date or time is no value
     }
 
 private:
-    static constexpr qsizetype kFlushSize = 1 << 16;
-    void flush()
+    void value() { m_bytes.append('\1'); }
+    template <typename T> void putFixed(T v)
     {
-        m_hash.addData(m_buffer);
-        m_buffer.clear();
+        const T le = qToLittleEndian(v);
+        m_bytes.append(reinterpret_cast<const char *>(&le), sizeof le);
     }
-    QCryptographicHash m_hash;
-    QByteArray m_buffer;
+    void putText(const QString &s)
+    {
+        putFixed(quint32(s.size()));
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        m_bytes.append(reinterpret_cast<const char *>(s.utf16()), s.size() * qsizetype(sizeof(char16_t)));
+#else
+        for (QChar c : s)
+            putFixed(quint16(c.unicode()));
+#endif
+    }
+
+    QByteArray m_bytes;
+};
+
+// Reads a row blob back; every read is bounded, and anything that does not fit makes the row invalid.
+class RowDecoder
+{
+public:
+    explicit RowDecoder(const QByteArray &bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
+    bool atEnd() const { return m_p == m_end; }
+
+    bool get(const ds::FieldDef &def, QVariant &out)
+    {
+        quint8 tag = 0;
+        if (!getFixed(tag) || tag > 1)
+            return false;
+        if (tag == 0)
+            return true; // null: the row's values start null
+        switch (def.kind) {
+        case ds::FieldKind::Integer: {
+            qint32 v = 0;
+            if (!getFixed(v))
+                return false;
+            out = QVariant(int(v));
+            return true;
+        }
+        case ds::FieldKind::Boolean: {
+            quint8 v = 0;
+            if (!getFixed(v) || v > 1)
+                return false;
+            out = QVariant(v == 1);
+            return true;
+        }
+        case ds::FieldKind::Date: {
+            qint64 jd = 0;
+            if (!getFixed(jd))
+                return false;
+            const QDate d = QDate::fromJulianDay(jd);
+            if (!d.isValid())
+                return false;
+            out = QVariant(d);
+            return true;
+        }
+        case ds::FieldKind::Time: {
+            qint32 ms = 0;
+            if (!getFixed(ms) || ms < 0 || ms >= 86400000)
+                return false;
+            out = QVariant(QTime::fromMSecsSinceStartOfDay(ms));
+            return true;
+        }
+        case ds::FieldKind::DateTime: {
+            QString text;
+            if (!getText(text))
+                return false;
+            const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!dt.isValid())
+                return false;
+            out = QVariant(dt);
+            return true;
+        }
+        case ds::FieldKind::Text:
+        case ds::FieldKind::AnsiText:
+        case ds::FieldKind::Memo: {
+            QString text;
+            if (!getText(text))
+                return false;
+            if (def.kind != ds::FieldKind::Memo && def.size > 0 && text.size() > def.size)
+                text.truncate(def.size);
+            out = QVariant(text);
+            return true;
+        }
+        case ds::FieldKind::Nested: break;
+        }
+        return false;
+    }
+
+private:
+    template <typename T> bool getFixed(T &v)
+    {
+        if (m_end - m_p < qsizetype(sizeof(T)))
+            return false;
+        T raw;
+        std::memcpy(&raw, m_p, sizeof raw);
+        v = qFromLittleEndian(raw);
+        m_p += sizeof raw;
+        return true;
+    }
+    bool getText(QString &text)
+    {
+        quint32 length = 0;
+        if (!getFixed(length) || quint64(length) * 2 > quint64(m_end - m_p))
+            return false;
+        text.resize(qsizetype(length)); // never null: an empty text stays an empty text, not null
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        std::memcpy(text.data(), m_p, size_t(length) * 2);
+        m_p += size_t(length) * 2;
+#else
+        for (quint32 i = 0; i < length; ++i) {
+            quint16 u = 0;
+            getFixed(u);
+            text[qsizetype(i)] = QChar(u);
+        }
+#endif
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+// A digest of every stored row, kept in the file: SQLite does not notice every cut or damaged page (a
+// zero-filled tail of the last page, a changed byte inside a text), the digest does.
+class RowDigest
+{
+public:
+    RowDigest() : m_ctx(EVP_MD_CTX_new()) { m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) == 1; }
+    ~RowDigest() { EVP_MD_CTX_free(m_ctx); }
+    RowDigest(const RowDigest &) = delete;
+    RowDigest &operator=(const RowDigest &) = delete;
+
+    void add(qlonglong number, qlonglong parent, qlonglong position, const QByteArray &values)
+    {
+        const qint64 head[4] = {qToLittleEndian(qint64(number)), qToLittleEndian(qint64(parent)),
+                                qToLittleEndian(qint64(position)), qToLittleEndian(qint64(values.size()))};
+        m_ok = m_ok && EVP_DigestUpdate(m_ctx, head, sizeof head) == 1 &&
+               EVP_DigestUpdate(m_ctx, values.constData(), size_t(values.size())) == 1;
+    }
+    // Empty when the digest could not be computed (never equal to a stored one).
+    QString result()
+    {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_ok || EVP_DigestFinal_ex(m_ctx, md, &length) != 1)
+            return {};
+        m_ok = false;
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(md), int(length)).toHex());
+    }
+
+private:
+    EVP_MD_CTX *m_ctx;
+    bool m_ok = false;
 };
 
 // --- connections and files -------------------------------------------------------------------------
@@ -419,11 +495,93 @@ bool exec(QSqlQuery &q, const QString &sql, QString *error)
     return false;
 }
 
+// Inserts the rows of one table, many rows per statement. The values are bound by name: Qt's binding
+// by position formats a name for every value it binds, which costs more than the insert itself.
+class TableWriter
+{
+public:
+    static constexpr int kRowsPerStatement = 64;
+
+    TableWriter(QSqlDatabase db, const QString &table) : m_batch(db), m_single(db), m_table(table)
+    {
+        QString many;
+        for (int i = 0; i < kRowsPerStatement; ++i) {
+            QStringList row;
+            for (const char *part : {"n", "p", "q", "v"})
+                row << QStringLiteral(":%1%2").arg(QLatin1String(part)).arg(i);
+            m_names.push_back(row);
+            many += (i == 0 ? QStringLiteral("(") : QStringLiteral(",(")) + row.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        m_ok = m_batch.prepare(QStringLiteral("INSERT INTO %1 VALUES %2").arg(quoted(table), many)) &&
+               m_single.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(table), m_names[0].join(QLatin1Char(','))));
+        if (!m_ok)
+            m_error = m_batch.lastError().text() + m_single.lastError().text();
+        m_pending.reserve(kRowsPerStatement);
+    }
+
+    bool add(qlonglong number, qlonglong parent, qlonglong position, const QByteArray &values)
+    {
+        if (!m_ok)
+            return false;
+        m_pending.push_back({number, parent, position, values});
+        if (int(m_pending.size()) == kRowsPerStatement) {
+            for (int i = 0; i < kRowsPerStatement; ++i)
+                bind(m_batch, m_names[size_t(i)], m_pending[size_t(i)]);
+            m_pending.clear();
+            if (!m_batch.exec())
+                return fail(m_batch);
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        if (!m_ok)
+            return false;
+        for (const Pending &p : m_pending) {
+            bind(m_single, m_names[0], p);
+            if (!m_single.exec())
+                return fail(m_single);
+        }
+        m_pending.clear();
+        return true;
+    }
+
+    const QString &error() const { return m_error; }
+
+private:
+    struct Pending {
+        qlonglong number, parent, position;
+        QByteArray values;
+    };
+    static void bind(QSqlQuery &q, const QStringList &names, const Pending &p)
+    {
+        q.bindValue(names[0], p.number);
+        q.bindValue(names[1], p.parent == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(p.parent));
+        q.bindValue(names[2], p.position);
+        q.bindValue(names[3], p.values);
+    }
+    bool fail(const QSqlQuery &q)
+    {
+        m_ok = false;
+        m_error = QStringLiteral("%1: %2").arg(m_table, q.lastError().text());
+        return false;
+    }
+
+    QSqlQuery m_batch;
+    QSqlQuery m_single;
+    QString m_table;
+    std::vector<QStringList> m_names; // per row of a statement: the names of its four values
+    std::vector<Pending> m_pending;
+    bool m_ok = false;
+    QString m_error;
+};
+
 bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
 {
     QSqlQuery q(db);
     for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE",
-                               "PRAGMA cache_size=-32768"}) {
+                               "PRAGMA cache_size=-65536"}) {
         if (!exec(q, QString::fromLatin1(pragma), error))
             return false;
     }
@@ -454,30 +612,19 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
     // Rows of each table in the order they are written; the row number is the index + 1.
     std::vector<std::vector<const ds::Row *>> written(tree.tables.size());
     RowDigest digest;
+    RowEncoder encoder;
 
     for (size_t t = 0; t < tree.tables.size(); ++t) {
         const TableInfo &info = tree.tables[t];
         const ds::Dataset &d = *info.dataset;
         const ds::Schema &schema = d.schema();
 
-        QString columns = QStringLiteral("%1 INTEGER PRIMARY KEY, %2 INTEGER, %3 INTEGER NOT NULL")
-                              .arg(kRowColumn, kParentColumn, kPositionColumn);
-        for (int f : info.columns) {
-            const ds::FieldDef &def = d.fieldDef(f);
-            columns += QStringLiteral(", %1 %2").arg(quoted(def.name), columnType(def.kind));
-        }
-        if (!exec(q, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(d.name()), columns), error))
+        if (!exec(q, QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 INTEGER, %4 INTEGER NOT NULL, %5 BLOB NOT NULL)")
+                         .arg(quoted(d.name()), kRowColumn, kParentColumn, kPositionColumn, kValuesColumn),
+                  error))
             return false;
 
-        QSqlQuery insert(db);
-        QString marks = QStringLiteral("?,?,?");
-        for (size_t i = 0; i < info.columns.size(); ++i)
-            marks += QStringLiteral(",?");
-        if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(d.name()), marks))) {
-            *error = insert.lastError().text();
-            return false;
-        }
-
+        TableWriter writer(db, d.name());
         std::vector<const ds::Row *> &out = written[t];
         const auto writeRows = [&](const ds::RowSet *rows, qlonglong parent) {
             if (!rows)
@@ -485,42 +632,37 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
             qlonglong position = 0;
             for (const auto &row : rows->rows) {
                 out.push_back(row.get());
-                digest.addInteger(qlonglong(out.size()));
-                digest.addInteger(parent);
-                digest.addInteger(position);
-                insert.bindValue(0, qlonglong(out.size()));
-                insert.bindValue(1, parent == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(parent));
-                insert.bindValue(2, position++);
-                int slot = 3;
+                encoder.clear();
                 for (int f : info.columns) {
-                    const QVariant &v = size_t(f) < row->values.size() ? row->values[size_t(f)] : QVariant();
-                    const QVariant stored = toStorage(schema.fields[size_t(f)], v);
-                    digest.addStored(stored, stored.isNull());
-                    insert.bindValue(slot++, stored);
+                    static const QVariant none;
+                    encoder.put(schema.fields[size_t(f)], size_t(f) < row->values.size() ? row->values[size_t(f)] : none);
                 }
-                if (!insert.exec()) {
-                    *error = QStringLiteral("%1: %2").arg(d.name(), insert.lastError().text());
+                const qlonglong number = qlonglong(out.size());
+                digest.add(number, parent, position, encoder.bytes());
+                if (!writer.add(number, parent, position, encoder.bytes()))
                     return false;
-                }
+                ++position;
             }
             return true;
         };
 
+        bool ok = true;
         if (info.master < 0) {
-            if (!writeRows(d.rowSet(), 0))
-                return false;
+            ok = writeRows(d.rowSet(), 0);
         } else {
             const TableInfo &masterInfo = tree.tables[size_t(info.master)];
             const ds::Schema &masterSchema = masterInfo.dataset->schema();
             const std::vector<const ds::Row *> &masterRows = written[size_t(info.master)];
-            for (size_t m = 0; m < masterRows.size(); ++m) {
-                if (!writeRows(masterRows[m]->nestedRows(masterSchema, info.linkField), qlonglong(m + 1)))
-                    return false;
-            }
+            for (size_t m = 0; m < masterRows.size() && ok; ++m)
+                ok = writeRows(masterRows[m]->nestedRows(masterSchema, info.linkField), qlonglong(m + 1));
+        }
+        if (!ok || !writer.finish()) {
+            *error = writer.error();
+            return false;
         }
     }
 
-    // The structure last, with the row counts: a file that has it has everything.
+    // The structure last, with the row counts and the digest: a file that has them has everything.
     QSqlQuery datasets(db);
     QSqlQuery fields(db);
     if (!datasets.prepare(QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?)").arg(kDatasetsTable)) ||
@@ -555,8 +697,12 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
             }
         }
     }
-
-    if (!exec(q, QStringLiteral("INSERT INTO %1 VALUES ('digest', '%2')").arg(kInfoTable, digest.result()), error))
+    const QString sum = digest.result();
+    if (sum.isEmpty()) {
+        *error = QStringLiteral("The catalogue's digest could not be computed");
+        return false;
+    }
+    if (!exec(q, QStringLiteral("INSERT INTO %1 VALUES ('digest', '%2')").arg(kInfoTable, sum), error))
         return false;
     if (!db.commit()) {
         *error = db.lastError().text();
@@ -575,66 +721,53 @@ struct Loaded {
 Loaded readTree(QSqlDatabase db, const Tree &tree)
 {
     Loaded loaded;
+    const auto fail = [&](CatalogueFailure kind, const QString &why) {
+        loaded.rootRows.clear();
+        loaded.result = failure(kind, why);
+        return loaded;
+    };
     QSqlQuery q(db);
     q.setForwardOnly(true);
 
-    // Is it one of ours at all? A text file or a truncated header fails right here.
-    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
-        loaded.result = failure(CatalogueFailure::NotACatalogue, q.lastError().text());
-        return loaded;
-    }
-    if (q.value(0).toLongLong() != kApplicationId) {
-        loaded.result = failure(CatalogueFailure::NotACatalogue, QStringLiteral("The file is not a catalogue"));
-        return loaded;
-    }
+    // Is it one of ours at all? A text file or a cut header fails right here.
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+        return fail(CatalogueFailure::NotACatalogue, q.lastError().text());
+    if (q.value(0).toLongLong() != kApplicationId)
+        return fail(CatalogueFailure::NotACatalogue, QStringLiteral("The file is not a catalogue"));
     q.finish();
-    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'version'").arg(kInfoTable)) || !q.next()) {
-        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue has no format version"));
-        return loaded;
-    }
-    if (q.value(0).toString() != QString::number(kFormatVersion)) {
-        loaded.result = failure(CatalogueFailure::OtherStructure,
-                                QStringLiteral("Catalogue format %1 is not known").arg(q.value(0).toString()));
-        return loaded;
-    }
+    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'version'").arg(kInfoTable)) || !q.next())
+        return fail(CatalogueFailure::Damaged, QStringLiteral("The catalogue has no format version"));
+    if (q.value(0).toString() != QString::number(kFormatVersion))
+        return fail(CatalogueFailure::OtherStructure,
+                    QStringLiteral("Catalogue format %1 is not known").arg(q.value(0).toString()));
     q.finish();
-
-    // Every page must be sound: a cut file loses pages.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
-        const QString why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
-        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue is damaged: %1").arg(why));
-        return loaded;
-    }
+    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'digest'").arg(kInfoTable)) || !q.next())
+        return fail(CatalogueFailure::Damaged, QStringLiteral("The catalogue is incomplete"));
+    const QString storedDigest = q.value(0).toString();
     q.finish();
 
     // The structure must be exactly the tree's.
     QStringList stored;
     std::vector<qlonglong> rowCounts;
-    if (!q.exec(QStringLiteral("SELECT position, name, master, link_field, rows FROM %1 ORDER BY position").arg(kDatasetsTable))) {
-        loaded.result = failure(CatalogueFailure::Damaged, q.lastError().text());
-        return loaded;
-    }
-    std::vector<QStringList> fieldLines;
+    if (!q.exec(QStringLiteral("SELECT position, name, master, link_field, rows FROM %1 ORDER BY position").arg(kDatasetsTable)))
+        return fail(CatalogueFailure::Damaged, q.lastError().text());
     while (q.next()) {
         stored << datasetLine(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                               q.value(3).toString());
         rowCounts.push_back(q.value(4).toLongLong());
     }
     q.finish();
-    fieldLines.resize(rowCounts.size());
-    if (!q.exec(QStringLiteral("SELECT dataset, position, name, kind, size FROM %1 ORDER BY dataset, position").arg(kFieldsTable))) {
-        loaded.result = failure(CatalogueFailure::Damaged, q.lastError().text());
-        return loaded;
-    }
+    std::vector<QStringList> fieldLines(rowCounts.size());
+    if (!q.exec(QStringLiteral("SELECT dataset, position, name, kind, size FROM %1 ORDER BY dataset, position").arg(kFieldsTable)))
+        return fail(CatalogueFailure::Damaged, q.lastError().text());
     while (q.next()) {
         const qlonglong t = q.value(0).toLongLong();
         const QString line = fieldLine(t, q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
                                        q.value(4).toLongLong());
-        if (t < 0 || size_t(t) >= fieldLines.size()) {
+        if (t < 0 || size_t(t) >= fieldLines.size())
             stored << line; // a field of no dataset: a mismatch in any case
-            continue;
-        }
-        fieldLines[size_t(t)] << line;
+        else
+            fieldLines[size_t(t)] << line;
     }
     q.finish();
     QStringList storedAll;
@@ -649,19 +782,9 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
             ++i;
         const QString found = i < storedAll.size() ? storedAll[i] : QStringLiteral("nothing");
         const QString wanted = i < expected.size() ? expected[i] : QStringLiteral("nothing");
-        loaded.result = failure(CatalogueFailure::OtherStructure,
-                                QStringLiteral("The catalogue has another structure: found %1 where %2 was expected")
-                                    .arg(found, wanted));
-        return loaded;
+        return fail(CatalogueFailure::OtherStructure,
+                    QStringLiteral("The catalogue has another structure: found %1 where %2 was expected").arg(found, wanted));
     }
-
-    QString storedDigest;
-    if (!q.exec(QStringLiteral("SELECT value FROM %1 WHERE key = 'digest'").arg(kInfoTable)) || !q.next()) {
-        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue is incomplete"));
-        return loaded;
-    }
-    storedDigest = q.value(0).toString();
-    q.finish();
 
     // The rows, table by table, masters first.
     RowDigest digest;
@@ -671,35 +794,30 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
         const ds::Dataset &d = *info.dataset;
         const ds::Schema &schema = d.schema();
         const auto damaged = [&](const QString &why) {
-            loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("%1: %2").arg(d.name(), why));
-            return loaded;
+            return fail(CatalogueFailure::Damaged, QStringLiteral("%1: %2").arg(d.name(), why));
         };
 
-        QString select = QStringLiteral("SELECT %1, %2, %3").arg(kRowColumn, kParentColumn, kPositionColumn);
-        for (int f : info.columns)
-            select += QStringLiteral(", %1").arg(quoted(d.fieldDef(f).name));
-        select += QStringLiteral(" FROM %1 ORDER BY %2").arg(quoted(d.name()), kRowColumn);
         QSqlQuery rows(db);
         rows.setForwardOnly(true);
-        if (!rows.exec(select))
+        if (!rows.exec(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
+                           .arg(kRowColumn, kParentColumn, kPositionColumn, kValuesColumn, quoted(d.name()))))
             return damaged(rows.lastError().text());
 
         std::vector<ds::Row *> &mine = rowsOf[t];
-        mine.reserve(size_t(std::max<qlonglong>(0, std::min<qlonglong>(rowCounts[t], 10000000))));
+        mine.reserve(size_t(std::clamp<qlonglong>(rowCounts[t], 0, 10000000)));
         const std::vector<ds::Row *> *masterRows = info.master < 0 ? nullptr : &rowsOf[size_t(info.master)];
         const ds::Schema *masterSchema = info.master < 0 ? nullptr : &tree.tables[size_t(info.master)].dataset->schema();
         while (rows.next()) {
             const qlonglong number = rows.value(0).toLongLong();
+            const qlonglong parent = rows.isNull(1) ? 0 : rows.value(1).toLongLong();
+            const qlonglong position = rows.value(2).toLongLong();
+            const QByteArray values = rows.value(3).toByteArray();
+            digest.add(number, parent, position, values);
             if (number != qlonglong(mine.size()) + 1)
                 return damaged(QStringLiteral("row %1 is out of sequence").arg(number));
-            const qlonglong position = rows.value(2).toLongLong();
-            const qlonglong parent = rows.isNull(1) ? 0 : rows.value(1).toLongLong();
-            digest.addInteger(number);
-            digest.addInteger(parent);
-            digest.addInteger(position);
             std::vector<std::shared_ptr<ds::Row>> *target = nullptr;
             if (!masterRows) {
-                if (!rows.isNull(1))
+                if (parent != 0)
                     return damaged(QStringLiteral("row %1 has a master row").arg(number));
                 target = &loaded.rootRows;
             } else {
@@ -714,18 +832,13 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
                 return damaged(QStringLiteral("row %1 is out of order").arg(number));
 
             std::shared_ptr<ds::Row> row = ds::Row::create(schema);
-            int col = 3;
+            RowDecoder decoder(values);
             for (int f : info.columns) {
-                const bool isNull = rows.isNull(col);
-                const QVariant stored = isNull ? QVariant() : rows.value(col);
-                digest.addStored(stored, isNull);
-                if (!isNull) {
-                    const ds::FieldDef &def = schema.fields[size_t(f)];
-                    if (!fromStorage(def, stored, row->values[size_t(f)]))
-                        return damaged(QStringLiteral("row %1 holds an invalid value in %2").arg(number).arg(def.name));
-                }
-                ++col;
+                if (!decoder.get(schema.fields[size_t(f)], row->values[size_t(f)]))
+                    return damaged(QStringLiteral("row %1 holds an invalid value in %2").arg(number).arg(schema.fields[size_t(f)].name));
             }
+            if (!decoder.atEnd())
+                return damaged(QStringLiteral("row %1 holds more values than its fields").arg(number));
             mine.push_back(row.get());
             target->push_back(std::move(row));
         }
@@ -734,8 +847,9 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
         if (qlonglong(mine.size()) != rowCounts[t])
             return damaged(QStringLiteral("%1 rows found, %2 expected").arg(mine.size()).arg(rowCounts[t]));
     }
-    if (digest.result() != storedDigest)
-        loaded.result = failure(CatalogueFailure::Damaged, QStringLiteral("The catalogue's contents are damaged"));
+    const QString computed = digest.result();
+    if (computed.isEmpty() || computed != storedDigest)
+        return fail(CatalogueFailure::Damaged, QStringLiteral("The catalogue's contents are damaged"));
     return loaded;
 }
 

@@ -13,11 +13,13 @@
 //   file.CreateNewIn(directory, &path) the same under a new-catalogue name "LT560DBTemp" + n + ".cds"
 //                                      that no file in `directory` has
 //
-// The file holds one table per dataset (named as the dataset), each row with its number, the number of
-// its master row and its position among the rows of that master row, one column per stored field; and a
-// structure table (datasets, masters, link fields, fields, kinds, sizes, order) that must match the tree
-// exactly when the file is opened, so a file of another structure is refused. Files are created
-// owner-only (0600). Every failure comes back as a CatalogueResult with a message; nothing is raised.
+// The file holds one table per dataset (named as the dataset), one record per row: its number, the
+// number of its master row, its position among the rows of that master row and its stored values (one
+// blob, field after field; the layout is in catalogue.cpp); a structure table (datasets, masters, link
+// fields, fields, kinds, sizes, order) that must match the tree exactly when the file is opened, so a
+// file of another structure is refused; and a digest of every row, so a cut or damaged file is refused
+// too. Files are created owner-only (0600). Every failure comes back as a CatalogueResult with a
+// message; nothing is raised.
 #pragma once
 
 #include "dataset/dataset.h"

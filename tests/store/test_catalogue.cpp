@@ -144,7 +144,7 @@ struct Tree {
                          {"_Date", QDate(1, 1, 1)},
                          {"_Time", QTime(0, 0)},
                          {"_When", local},
-                         {"_Memo", QString(70000, QChar(0x263A))}});
+                         {"_Memo", QString(70000, QChar(0x263A)) + QChar(0xD800) + QStringLiteral("😀")}});
             add(*kinds, {{"_ID", 2},
                          {"_Int", INT32_MAX},
                          {"_Text", QLatin1String("")},
@@ -292,7 +292,7 @@ TEST_F(CatalogueTest, StoredValuesKeepTheirKindAndTheDifferenceBetweenNullAndEmp
         EXPECT_TRUE(k.fieldByName(name).isNull()) << name;
     ASSERT_TRUE(k.locate("_ID", 1));
     EXPECT_EQ(k.fieldByName("_Ansi").asString(), QString::fromLatin1("\xe9\xff\x01 ab"));
-    EXPECT_EQ(k.fieldByName("_Memo").asString().size(), 70000);
+    EXPECT_EQ(k.fieldByName("_Memo").asString().size(), 70003) << "a lone surrogate survives too";
 
     // The log is shown by date; nulls first.
     std::vector<int> logIds;
@@ -457,7 +457,8 @@ TEST_F(CatalogueTest, CutOrChangedCataloguesAreRefused)
     }
     // A byte changed inside a stored text: SQLite reads it happily, the digest does not match.
     QByteArray changed = bytes;
-    const qsizetype at = changed.indexOf(QStringLiteral("línea 2").toUtf8());
+    const QString marker = QStringLiteral("línea 2");
+    const qsizetype at = changed.indexOf(QByteArray(reinterpret_cast<const char *>(marker.utf16()), marker.size() * 2));
     ASSERT_GT(at, 0);
     changed[at] = 'L';
     ASSERT_TRUE(writeAll(p, changed));
@@ -679,8 +680,6 @@ TEST_F(CatalogueTest, TreesWithNamesThatCannotBeStoredAreRefused)
     EXPECT_EQ(CatalogueFile(a).Save(path("a.cds")).failure, CatalogueFailure::InvalidTree);
     Dataset b("CDSet_B", {field("_ID", FieldKind::Integer), field("_id", FieldKind::Text, 3)});
     EXPECT_EQ(CatalogueFile(b).Save(path("b.cds")).failure, CatalogueFailure::InvalidTree);
-    Dataset c("CDSet_C", {field("_ID", FieldKind::Integer), field("tv_row", FieldKind::Integer)});
-    EXPECT_EQ(CatalogueFile(c).Save(path("c.cds")).failure, CatalogueFailure::InvalidTree);
     Tree t;
     EXPECT_EQ(CatalogueFile(*t.day).Save(path("d.cds")).failure, CatalogueFailure::InvalidTree) << "not a root";
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
