@@ -4,11 +4,15 @@
 #include "link/sections/zones.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
+#include "store/factorydefaults.h"
 #include "store/picklists.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace lnk::zones;
@@ -31,53 +35,86 @@ using FieldValues = std::map<QString, QVariant>;
 class ZoneSections : public ::testing::Test
 {
 protected:
-    void SetUp() override { Seed(QStringLiteral("MODEL LT560")); }
+    void SetUp() override { Seed(PanelModelLT560); }
 
-    void Seed(const QString &model)
+    void Seed(int model)
     {
-        TDM::SelectSystem(PanelModelLT560);
-        ds::Dataset &t = dm.CDSet_Tarnovelle;
-        t.append();
-        t.fieldByName("_ID").setInteger(1);
-        t.fieldByName("_TipoCentrale").setString(model);
-        t.post();
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<FactoryDefaults>(dir.path());
+        dm.setFactoryDefaults(defaults.get());
+        dm.AddDataSet(model);
 
+        // Keep four zones, three users and three messages; three adaptation rows.
+        Trim(dm.CDSet_Ingressi, 4);
+        Trim(dm.CDSet_Utenti, 3);
+        Trim(dm.CDSet_Messaggi, 3);
+        Trim(dm.CDSet_Adattamento, 0);
         const char *users[] = {"ANA", "BRUNO", "CARLA"};
         for (int u = 1; u <= 3; ++u)
-            AddRow(dm.CDSet_Utenti, {{"_ID", u}, {"_Nome", QString::fromLatin1(users[u - 1])}});
+            SetRow(dm.CDSet_Utenti, u, {{"_Nome", QString::fromLatin1(users[u - 1])}});
         const char *words[] = {"PUERTA", "VENTANA", "COCINA"};
-        for (int m = 0; m < 3; ++m)
-            AddRow(dm.CDSet_Messaggi, {{"_ID", m}, {"_Messaggio", QString::fromLatin1(words[m])}});
+        for (int m = 1; m <= 3; ++m)
+            SetRow(dm.CDSet_Messaggi, m, {{"_Messaggio", QString::fromLatin1(words[m - 1])}});
         const int adaptation[] = {1279, -15, 25};
-        for (int w = 1; w <= 3; ++w)
-            AddRow(dm.CDSet_Adattamento, {{"_ID", w}, {"_Adattamento", adaptation[w - 1]}});
+        for (int w = 1; w <= 3; ++w) {
+            dm.CDSet_Adattamento.append();
+            dm.CDSet_Adattamento.fieldByName("_ID").setInteger(w);
+            dm.CDSet_Adattamento.fieldByName("_Adattamento").setInteger(adaptation[w - 1]);
+            dm.CDSet_Adattamento.post();
+        }
 
-        AddRow(dm.CDSet_Ingressi,
-               {{"_ID", 1}, {"_Nome", "ENTRADA"}, {"_TipoIngresso", "Switch Alarm"}, {"_FuncIngresso", "Robo"},
+        for (int z = 1; z <= 4; ++z)
+            ClearZone(z);
+        SetRow(dm.CDSet_Ingressi, 1,
+               {{"_Nome", "ENTRADA"}, {"_TipoIngresso", "Switch Alarm"}, {"_FuncIngresso", "Robo"},
                 {"_Pz1", true}, {"_Pz3", true}, {"_LinkUserID", 2}, {"_LinkUser", "BRUNO"},
                 {"_TipoChiamataTel1", "SMS"}, {"_TipoChiamataTel2", "Call"}, {"_TipoChiamataTel3", "Call + SMS"},
                 {"_TipoChiamataTel4", "No configurdo"}, {"_IMsg1", 1}, {"_IMsg2", 2}, {"_IMsg3", 258},
                 {"_IMsg4", 0}, {"_AttSirIngresso", "Interna"}, {"_TimeInIngresso", 30}, {"_CicliEsclusione", 3},
                 {"_BloccoEx", true}, {"_BuzzTast", true}, {"_TipoNc", "N.O."}, {"_Reinclusion", true},
                 {"_ImpulsiIngresso", 2}});
-        AddRow(dm.CDSet_Ingressi,
-               {{"_ID", 2}, {"_TipoIngresso", "3Resistencias-2.2K-1K-4.7K"}, {"_FuncIngresso", "Falla"},
+        SetRow(dm.CDSet_Ingressi, 2,
+               {{"_TipoIngresso", "3Resistencias-2.2K-1K-4.7K"}, {"_FuncIngresso", "Falla"},
                 {"_Pz1", true}, {"_Pz2", true}, {"_Pz3", true}, {"_Pz4", true}, {"_Pz5", true}, {"_Pz6", true},
                 {"_Pz7", true}, {"_Pz8", true}, {"_LinkUserID", 0}, {"_TipoChiamataTel1", "Fax"},
                 {"_TipoChiamataTel8", "sms"}, {"_IMsg1", 186}, {"_AttSirIngresso", "Todo"},
                 {"_TimeInIngresso", 300}, {"_CicliEsclusione", 255}, {"_Test", true}, {"_TipoNc", "N.C."},
                 {"_ImpulsiIngresso", 255}});
-        AddRow(dm.CDSet_Ingressi,
-               {{"_ID", 3}, {"_TipoIngresso", "texto raro"}, {"_FuncIngresso", "otra"},
-                {"_AttSirIngresso", "externa"}, {"_LinkUserID", 300}, {"_TipoNc", "n.o."}});
-        AddRow(dm.CDSet_Ingressi, {{"_ID", 4}, {"_AutoEx", true}});
+        SetRow(dm.CDSet_Ingressi, 3,
+               {{"_TipoIngresso", "texto raro"}, {"_FuncIngresso", "otra"}, {"_AttSirIngresso", "externa"},
+                {"_LinkUserID", 300}, {"_TipoNc", "n.o."}});
+        SetRow(dm.CDSet_Ingressi, 4, {{"_AutoEx", true}});
+        dm.CDSet_Ingressi.first();
     }
 
-    static void AddRow(ds::Dataset &d, const std::vector<std::pair<const char *, QVariant>> &values)
+    // Removes the records after the first n.
+    static void Trim(ds::Dataset &d, int n)
     {
-        d.append();
+        while (d.recordCount() > n) {
+            d.last();
+            d.remove();
+        }
+    }
+
+    static void SetRow(ds::Dataset &d, int recNo, const std::vector<std::pair<const char *, QVariant>> &values)
+    {
+        d.setRecNo(recNo);
+        d.edit();
         for (const auto &[name, value] : values)
             d.fieldByName(QString::fromLatin1(name)).setValue(value);
+        d.post();
+    }
+
+    // Every field a zone section reads or writes, back to null.
+    void ClearZone(int z)
+    {
+        ds::Dataset &d = dm.CDSet_Ingressi;
+        d.setRecNo(z);
+        d.edit();
+        for (int i = 0; i < d.fieldCount(); ++i) {
+            if (d.fieldDef(i).name != QLatin1String("_ID"))
+                d.field(i).clear();
+        }
         d.post();
     }
 
@@ -111,13 +148,15 @@ protected:
         }
     }
 
+    QTemporaryDir dir;
+    std::unique_ptr<FactoryDefaults> defaults;
     TDM dm;
 };
 
 class ZoneSectionsOtherModel : public ZoneSections
 {
 protected:
-    void SetUp() override { Seed(QStringLiteral("MODEL DESCONOCIDO")); }
+    void SetUp() override { Seed(0); }
 };
 
 
@@ -179,9 +218,10 @@ TEST_F(ZoneSections, WriteMessageNumbersHighByteFirst)
 
 TEST_F(ZoneSections, WriteMessagesTakesTheZonesOfThePartsIdRange)
 {
-    // A zone numbered 9 belongs to part 1, at the start of its slots.
-    AddRow(dm.CDSet_Ingressi, {{"_ID", 9}, {"_IMsg1", 0x0A0B}, {"_IMsg4", 7}});
+    // Zone 4 renumbered 9 belongs to part 1, at the start of its slots; part 0 keeps zones 1..3.
+    SetRow(dm.CDSet_Ingressi, 4, {{"_ID", 9}, {"_IMsg1", 0x0A0B}, {"_IMsg4", 7}});
     EXPECT_EQ(Write(8, 1), HexText(Image("0A 0B 00 00 00 00 00 07", 64, 0x00)));
+    EXPECT_EQ(Write(8, 0), HexText(Image("00 01 00 02 01 02 00 00 00 BA", 64, 0x00)));
 }
 
 TEST_F(ZoneSections, WriteOptionBitsAndAdaptationLt560)

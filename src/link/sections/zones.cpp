@@ -381,15 +381,15 @@ const std::vector<ZoneSection> &ZoneSectionTable()
     static const std::vector<ZoneSection> sections = [] {
         const QStringList zones{Ingressi};
         return std::vector<ZoneSection>{
-            {3, 1, kZonePartLength, false, zones},
-            {4, 1, kZonePartLength, false, zones},
-            {5, 2, kZonePartLength, true, {Ingressi, QStringLiteral("CDSet_Utenti")}},
-            {7, 8, kZonePartLength, true, zones},
-            {8, 8, kZonePartLength, true, {Ingressi, QStringLiteral("CDSet_Messaggi")}},
-            {9, 1, kZonePartLength, false, zones},
-            {10, 2, kZonePartLength, false, zones},
-            {11, 1, kZonePartLength, false, {Ingressi, QStringLiteral("CDSet_Adattamento")}},
-            {12, 1, kZonePartLength, false, zones},
+            {3, 1, kZonePartLength, false, kDash, zones},
+            {4, 1, kZonePartLength, false, kDash, zones},
+            {5, 2, kZonePartLength, true, 0x00, {Ingressi, QStringLiteral("CDSet_Utenti")}},
+            {7, 8, kZonePartLength, true, kDash, zones},
+            {8, 8, kZonePartLength, true, 0x00, {Ingressi, QStringLiteral("CDSet_Messaggi")}},
+            {9, 1, kZonePartLength, false, kSirenBoth, zones},
+            {10, 2, kZonePartLength, false, 0x00, zones},
+            {11, 1, kZonePartLength, false, 0x00, {Ingressi, QStringLiteral("CDSet_Adattamento")}},
+            {12, 1, kZonePartLength, false, 0x01, zones},
         };
     }();
     return sections;
@@ -414,13 +414,21 @@ int WritePartLength(const TDM &dm, int step, int part)
     return section->partLength;
 }
 
+bool EncodeZonePart(TDM &dm, int step, int part, std::span<uint8_t> out)
+{
+    if (WritePartLength(dm, step, part) == 0)
+        return false;
+    HandlersOf(step).encode(dm, part, out);
+    return true;
+}
+
 std::vector<uint8_t> EncodeZonePart(TDM &dm, int step, int part)
 {
     const int length = WritePartLength(dm, step, part);
     if (length == 0)
         return {};
     std::vector<uint8_t> out(std::size_t(length), 0);
-    HandlersOf(step).encode(dm, part, out);
+    EncodeZonePart(dm, step, part, out);
     return out;
 }
 

@@ -32,6 +32,7 @@ struct ZoneSection
     int parts = 1;
     int partLength = kZonePartLength; // bytes of each part read from the panel
     bool gathered = false;            // parts stored in the scratch area, decoded after the last one
+    uint8_t filler = 0x00;            // a written part starts as this byte (section 12: bytes 0..31)
     QStringList datasets;             // the datasets the section reads or writes
 };
 
@@ -46,6 +47,9 @@ int WritePartLength(const TDM &dm, int step, int part);
 // The DATA of a write of one part (filler first, then every zone present). Empty for a step that is
 // no zone section or a part index outside the section.
 std::vector<uint8_t> EncodeZonePart(TDM &dm, int step, int part);
+// The same into `out`, which the part fills as far as it reaches; false for a step that is no zone
+// section or a part index outside the section (nothing written then).
+bool EncodeZonePart(TDM &dm, int step, int part, std::span<uint8_t> out);
 
 // A read of one part. For the sections decoded at once `bytes` is the DATA of the part's reply; for
 // the gathered sections it is the joined image of all parts (part p at p x 64), decoded when `part`

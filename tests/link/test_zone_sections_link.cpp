@@ -1,0 +1,228 @@
+// The zone sections as codecs of the section frame, over the panel emulator's pseudo-terminal:
+// what goes out on a write, when a read decodes, and what a failing read leaves behind.
+#include "emulator/hexbytes.h"
+#include "emulator/linkfixture.h"
+#include "link/frame.h"
+#include "link/scripts.h"
+#include "link/sections/zones.h"
+#include "link/sections/zonescodec.h"
+#include "store/factorydefaults.h"
+#include "store/picklists.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace lnk;
+using emu::Hex;
+using emu::HexText;
+
+namespace {
+
+std::vector<uint8_t> Image(const std::string &hex, std::size_t length, uint8_t fill)
+{
+    std::vector<uint8_t> bytes = Hex(hex);
+    bytes.resize(length, fill);
+    return bytes;
+}
+
+// A new installation of the data module (64 zones and every default row) with the zone sections
+// registered, talking to the emulator over the serial side.
+class ZoneSectionLink : public emu::LinkFixture
+{
+protected:
+    void SetUp() override { Start(PanelModelLT560); }
+
+    void Start(int model)
+    {
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<FactoryDefaults>(dir.path());
+        dm.setFactoryDefaults(defaults.get());
+        dm.AddDataSet(model);
+        emu::LinkFixture::SetUp();
+        if (model != PanelModelLT560) {
+            dm.CDSet_Tarnovelle.edit();
+            dm.CDSet_Tarnovelle.fieldByName("_TipoCentrale").setString(PanelModelNames().value(model));
+            dm.CDSet_Tarnovelle.post();
+        }
+        zones::RegisterZoneSections(link.Registry(), dm);
+        UseSerial();
+    }
+
+    // DATA of the last write request the panel received.
+    std::vector<uint8_t> LastWriteData() const
+    {
+        const auto requests = panel.Requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->IsWrite())
+                return it->data;
+        }
+        return {};
+    }
+
+    int ZoneInt(int z, const char *field)
+    {
+        dm.CDSet_Ingressi.setRecNo(z);
+        return dm.CDSet_Ingressi.fieldByName(QString::fromLatin1(field)).asInteger();
+    }
+    QString ZoneText(int z, const char *field)
+    {
+        dm.CDSet_Ingressi.setRecNo(z);
+        return dm.CDSet_Ingressi.fieldByName(QString::fromLatin1(field)).asString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FactoryDefaults> defaults;
+};
+
+class ZoneSectionLinkOtherModel : public ZoneSectionLink
+{
+protected:
+    void SetUp() override { Start(0); }
+};
+
+} // namespace
+
+TEST_F(ZoneSectionLink, RegistersEveryZoneSectionWithItsGeometry)
+{
+    for (const zones::ZoneSection &s : zones::ZoneSectionTable()) {
+        SectionCodec *codec = link.Registry().Find(s.step);
+        ASSERT_NE(codec, nullptr) << s.step;
+        EXPECT_EQ(codec->PartCount(), s.parts) << s.step;
+        // The runner's table agrees on the part count.
+        ASSERT_TRUE(StepTable(s.step).has_value());
+        EXPECT_EQ(StepTable(s.step)->parts, s.parts) << s.step;
+        EXPECT_EQ(codec->PartLength(0), 64) << s.step;
+    }
+    EXPECT_EQ(link.Registry().Find(6), nullptr); // the output links are not a zone section here
+}
+
+TEST_F(ZoneSectionLink, WriteSendsTheRequestedPartWithTheWriteBit)
+{
+    dm.CDSet_Ingressi.setRecNo(2);
+    dm.CDSet_Ingressi.edit();
+    dm.CDSet_Ingressi.fieldByName("_TipoChiamataTel8").setString("Call");
+    dm.CDSet_Ingressi.post();
+
+    ASSERT_EQ(link.codec().LogIn(7, 0, true), TError::LOGINADMIN);
+    const auto requests = panel.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command1, 0x80);
+    EXPECT_EQ(requests[0].command2, 7);
+    // Every zone of a new installation is "not configured" for every phone.
+    EXPECT_EQ(HexText(requests[0].data), HexText(Image("2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 56", 64, 0x2D)));
+    EXPECT_EQ(HexText(requests[0].raw), HexText(BuildFrame(requests[0].data, 7, 0, true)));
+
+    ASSERT_EQ(link.codec().LogIn(7, 5, true), TError::LOGINADMIN);
+    EXPECT_EQ(panel.Requests().back().command1, 0x85);
+    EXPECT_EQ(HexText(LastWriteData()), HexText(Image("", 64, 0x2D)));
+}
+
+TEST_F(ZoneSectionLink, WriteOfOptionBitsIsSixtyFourBytesOnTheLt560)
+{
+    ASSERT_EQ(link.codec().LogIn(11, 0, true), TError::LOGINADMIN);
+    EXPECT_EQ(LastWriteData().size(), 64u);
+    EXPECT_EQ(HexText(LastWriteData()), HexText(Image("", 64, 0x00))); // new zones: every option off, N.C.
+}
+
+TEST_F(ZoneSectionLinkOtherModel, WriteOfOptionBitsIsThirtyTwoBytesForModelZero)
+{
+    ASSERT_EQ(dm.GetSystemType(), 0);
+    dm.CDSet_Ingressi.setRecNo(9);
+    dm.CDSet_Ingressi.edit();
+    dm.CDSet_Ingressi.fieldByName("_AutoEx").setBoolean(true);
+    dm.CDSet_Ingressi.fieldByName("_Reinclusion").setBoolean(true);
+    dm.CDSet_Ingressi.fieldByName("_TipoNc").setString("N.O.");
+    dm.CDSet_Ingressi.post();
+
+    ASSERT_EQ(link.codec().LogIn(11, 0, true), TError::LOGINADMIN);
+    const std::vector<uint8_t> data = LastWriteData();
+    EXPECT_EQ(HexText(data), HexText(Image("00 00 00 00 00 00 00 00 "
+                                           "00 00 00 00 00 00 00 00 "
+                                           "00 00 00 00 00 00 00 00 "
+                                           "00 01",
+                                           32, 0x00)));
+    EXPECT_EQ(panel.Requests().back().raw[kOffLength], 32);
+}
+
+TEST_F(ZoneSectionLink, GatheredSectionDecodesOnlyWhenTheLastPartArrives)
+{
+    for (int part = 0; part < 8; ++part)
+        panel.SetPart(7, part, Image(part == 0 ? "53 53 53 53 53 53 53 53" : "", 64, part == 7 ? 0x54 : 0x56));
+    const QString none = PhoneNotifyList().at(0);
+
+    for (int part = 0; part < 7; ++part) {
+        ASSERT_EQ(link.codec().LogIn(7, uint8_t(part), false), TError::LOGINADMIN) << part;
+        EXPECT_EQ(ZoneText(1, "_TipoChiamataTel1"), none) << part;
+    }
+    ASSERT_EQ(link.codec().LogIn(7, 7, false), TError::LOGINADMIN);
+    EXPECT_EQ(ZoneText(1, "_TipoChiamataTel1"), "SMS");
+    EXPECT_EQ(ZoneText(1, "_TipoChiamataTel8"), "SMS");
+    EXPECT_EQ(ZoneText(2, "_TipoChiamataTel1"), "Call");
+    EXPECT_EQ(ZoneText(56, "_TipoChiamataTel8"), "Call");
+    EXPECT_EQ(ZoneText(57, "_TipoChiamataTel1"), "Call + SMS");
+    EXPECT_EQ(ZoneText(64, "_TipoChiamataTel8"), "Call + SMS");
+}
+
+TEST_F(ZoneSectionLink, OnePartSectionDecodesAtOnce)
+{
+    panel.SetPart(12, 0, Image("05 06", 64, 0x09));
+    ASSERT_EQ(link.codec().LogIn(12, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(ZoneInt(1, "_ImpulsiIngresso"), 5);
+    EXPECT_EQ(ZoneInt(2, "_ImpulsiIngresso"), 6);
+    EXPECT_EQ(ZoneInt(64, "_ImpulsiIngresso"), 9);
+}
+
+TEST_F(ZoneSectionLink, FailureOnTheThirdRecordKeepsTheFirstTwoAndRestoresTheDatasets)
+{
+    panel.SetPart(10, 0, Image("0A 0B 0C 0D", 64, 0x0E));
+    ds::Dataset &z = dm.CDSet_Ingressi;
+    z.setRecNo(5);
+    int refreshes = 0;
+    const int token = z.subscribe([&](const ds::DatasetEvent &e) {
+        if (e.kind == ds::DatasetEventKind::Reset)
+            ++refreshes;
+    });
+    z.beforePost = [](ds::Dataset &d) {
+        if (d.fieldByName("_ID").asInteger() == 3)
+            throw ds::DatasetError(QStringLiteral("'x' is not a valid integer value"));
+    };
+
+    EXPECT_EQ(link.codec().LogIn(10, 0, false), TError::DATACORRUPT);
+    z.beforePost = nullptr;
+    z.unsubscribe(token);
+
+    EXPECT_EQ(z.state(), ds::DatasetState::Browse);
+    EXPECT_FALSE(z.controlsDisabled());
+    EXPECT_GE(refreshes, 1); // the views were refreshed when the controls came back
+    EXPECT_EQ(z.recNo(), 5);
+    EXPECT_EQ(ZoneInt(1, "_TimeInIngresso"), 10);
+    EXPECT_EQ(ZoneInt(2, "_TimeInIngresso"), 11);
+    EXPECT_EQ(ZoneInt(3, "_TimeInIngresso"), 30); // the new installation's entry time
+    EXPECT_EQ(ZoneInt(4, "_TimeInIngresso"), 30);
+}
+
+TEST_F(ZoneSectionLink, FailedReadsChangeNothing)
+{
+    for (int part = 0; part < 2; ++part)
+        panel.SetPart(5, part, Image("FF FF FF FF", 64, 0xFF));
+    // A status reply carries no zone data.
+    panel.Inject({emu::FaultKind::Status, 3, 1, 0x00});
+    panel.SetPart(3, 0, Image("02", 64, 0x02));
+    EXPECT_EQ(link.codec().LogIn(3, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(ZoneText(1, "_TipoIngresso"), "No configurada");
+
+    // A gathered section whose last part does not come decodes nothing.
+    ASSERT_EQ(link.codec().LogIn(5, 0, false), TError::LOGINADMIN);
+    panel.Inject({emu::FaultKind::Silence, 5, 1});
+    EXPECT_EQ(link.codec().LogIn(5, 1, false), TError::REPLY);
+    dm.CDSet_Ingressi.setRecNo(1);
+    EXPECT_FALSE(dm.CDSet_Ingressi.fieldByName("_Pz1").asBoolean());
+
+    // A part index outside the section is refused without an exchange.
+    panel.ClearRequests();
+    EXPECT_EQ(link.codec().LogIn(3, 1, true), TError::DATACORRUPT);
+    EXPECT_TRUE(panel.Requests().empty());
+}
