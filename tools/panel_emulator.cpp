@@ -45,8 +45,9 @@ int main(int argc, char **argv)
 
     if (!quiet)
         panel.SetRequestLog([](const emu::Request &req) {
-            std::cerr << (req.IsWrite() ? "write" : "read ") << " step " << req.Step() << " part " << req.Part()
-                      << (req.valid ? "" : " (damaged)") << ": " << emu::HexText(req.raw) << std::endl;
+            std::cerr << (req.IsWrite() ? "write" : "read ") << " step " << req.Step() << " part "
+                      << req.Part() << (req.valid ? "" : " (damaged)") << ": " << emu::HexText(req.raw)
+                      << std::endl;
         });
     std::string error;
     if (!panel.Start(&error)) {

@@ -10,8 +10,7 @@ namespace lnk {
 std::span<uint8_t> CodecContext::Scratch(std::size_t offset, std::size_t length) const
 {
     auto slice = state.ScratchSlice(offset, length);
-    if (slice.size() != length)
-        throw CodecError("part beyond the scratch area");
+    if (slice.size() != length) throw CodecError("part beyond the scratch area");
     return slice;
 }
 
@@ -23,9 +22,12 @@ std::span<uint8_t> CodecContext::PartSlot(std::size_t partLength) const
 TError SectionCodec::MapFailure(TError exchange) const
 {
     switch (exchange) {
-    case TError::SENDFAULT: return TError::LOGOUT;
-    case TError::REPLY: return TError::REPLY;
-    default: return TError::DATACORRUPT;
+    case TError::SENDFAULT:
+        return TError::LOGOUT;
+    case TError::REPLY:
+        return TError::REPLY;
+    default:
+        return TError::DATACORRUPT;
     }
 }
 
@@ -51,29 +53,25 @@ std::vector<int> CodecRegistry::Steps() const
 Codec::Codec(TDM &dm, LinkState &state, Exchange &exchange, CodecRegistry &registry, LinkView &view)
     : dm_(dm), state_(state), exchange_(exchange), registry_(registry), view_(&view)
 {
-    exchange_.SetTraceMask([this](int step, int part, bool received) { return MaskFor(step, part, received); });
+    exchange_.SetTraceMask(
+        [this](int step, int part, bool received) { return MaskFor(step, part, received); });
 }
 
 TraceMask Codec::MaskFor(int step, int part, bool received) const
 {
     TraceMask mask = DefaultTraceMask(step, part, received);
     if (step > 0)
-        if (const SectionCodec *codec = registry_.Find(step))
-            mask |= codec->SecretData(part, received);
+        if (const SectionCodec *codec = registry_.Find(step)) mask |= codec->SecretData(part, received);
     return mask;
 }
 
 TError Codec::LogIn(int command, uint8_t part, bool rw)
 {
-    if (auto *port = exchange_.SerialPort())
-        port->Flush();
-    if (command < 0 || command > 62)
-        return TError::LOGINADMIN;
-    if (command == 0)
-        return Login();
+    if (auto *port = exchange_.SerialPort()) port->Flush();
+    if (command < 0 || command > 62) return TError::LOGINADMIN;
+    if (command == 0) return Login();
     SectionCodec *codec = registry_.Find(command);
-    if (!codec)
-        return TError::DATACORRUPT;
+    if (!codec) return TError::DATACORRUPT;
     return SectionStep(*codec, command, part, rw);
 }
 
@@ -118,10 +116,14 @@ TError Codec::Login()
     switch (r) {
     case TError::SENDOK:
         break;
-    case TError::SENDFAULT: return TError::LOGTIMEOUT;
-    case TError::TELENABLE: return TError::TELENABLE;
-    case TError::REPLY: return TError::REPLY;
-    default: return TError::DATACORRUPT;
+    case TError::SENDFAULT:
+        return TError::LOGTIMEOUT;
+    case TError::TELENABLE:
+        return TError::TELENABLE;
+    case TError::REPLY:
+        return TError::REPLY;
+    default:
+        return TError::DATACORRUPT;
     }
 
     switch (state_.ReplyData[0]) {
@@ -154,8 +156,7 @@ void BrowseAll(const std::vector<ds::Dataset *> &datasets)
 {
     for (ds::Dataset *d : datasets) {
         try {
-            if (d->active())
-                d->checkBrowseMode();
+            if (d->active()) d->checkBrowseMode();
         } catch (const std::exception &) {
             try {
                 d->cancel();
@@ -191,14 +192,14 @@ TError Codec::SectionStep(SectionCodec &codec, int step, uint8_t part, bool rw)
             d->enableControls();
     };
 
-    if (codec.ReadOnly())
-        rw = false;
+    if (codec.ReadOnly()) rw = false;
     CodecContext ctx{dm_, state_, *view_, step, part, rw};
     TError result = TError::DATACORRUPT;
     try {
         if (!rw) {
             const std::vector<uint8_t> request = codec.ReadRequest(ctx);
-            const TError r = exchange_.ErrorSendData(static_cast<uint16_t>(step), codec.RequestPart(part), request, false);
+            const TError r =
+                exchange_.ErrorSendData(static_cast<uint16_t>(step), codec.RequestPart(part), request, false);
             if (r == TError::SENDOK) {
                 // A status reply carries no section data: nothing to decode.
                 if (state_.ReplyWasStatus) {

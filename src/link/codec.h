@@ -24,7 +24,7 @@ namespace lnk {
 // represent); the step then returns DATACORRUPT.
 class CodecError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -51,7 +51,7 @@ struct CodecContext
 // the codec's. Decode and Encode may raise any std::exception; the step then returns DATACORRUPT.
 class SectionCodec
 {
-public:
+  public:
     virtual ~SectionCodec() = default;
 
     virtual int PartCount() const = 0;
@@ -100,19 +100,19 @@ public:
 // The sections' codecs by step number (1..62); a step without one fails with DATACORRUPT.
 class CodecRegistry
 {
-public:
+  public:
     void Register(int step, std::unique_ptr<SectionCodec> codec);
     SectionCodec *Find(int step) const;
     std::vector<int> Steps() const;
 
-private:
+  private:
     std::map<int, std::unique_ptr<SectionCodec>> codecs_;
 };
 
 // What the runner calls once per tick.
 class StepCodec
 {
-public:
+  public:
     virtual ~StepCodec() = default;
     virtual TError LogIn(int command, uint8_t part, bool rw) = 0;
 };
@@ -121,7 +121,7 @@ public:
 // exchange. Step 0 is the login; steps 1..62 go to their registered codec; above 62 nothing happens.
 class Codec : public StepCodec
 {
-public:
+  public:
     Codec(TDM &dm, LinkState &state, Exchange &exchange, CodecRegistry &registry, LinkView &view);
 
     TError LogIn(int command, uint8_t part, bool rw) override;
@@ -131,7 +131,7 @@ public:
     // The frame trace mask of a step's frames: the fixed secrets plus the section's own.
     TraceMask MaskFor(int step, int part, bool received) const;
 
-private:
+  private:
     TError Login();
     void ShowConnected(bool installer);
     void ShowDisconnected();

@@ -3,7 +3,8 @@
 namespace lnk {
 
 TComSet::TComSet(TDM &dm, platform::Clock *clock, QObject *parent)
-    : QObject(parent), exchange_(state_, settings_, clock), codec_(dm, state_, exchange_, registry_, nullView_),
+    : QObject(parent), exchange_(state_, settings_, clock),
+      codec_(dm, state_, exchange_, registry_, nullView_),
       runner_(state_, settings_, exchange_, codec_, dm, nullView_)
 {
     exchange_.SetMemo([this](const QString &line) { view_->AddProgressLine(line); });
@@ -31,8 +32,7 @@ QString TComSet::ConnectSerial()
 void TComSet::SetCloud(CloudTransport *cloud)
 {
     exchange_.SetCloud(cloud);
-    if (cloud)
-        state_.RetryCount = cloud->RetryBudget();
+    if (cloud) state_.RetryCount = cloud->RetryBudget();
 }
 
 void TComSet::SetConnectHandler(std::function<void()> handler)
@@ -43,8 +43,7 @@ void TComSet::SetConnectHandler(std::function<void()> handler)
     }
     exchange_.SetNoPortHandler([this] {
         const QString error = ConnectSerial();
-        if (!error.isEmpty())
-            view_->ShowMessage(error);
+        if (!error.isEmpty()) view_->ShowMessage(error);
     });
 }
 

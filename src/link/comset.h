@@ -31,7 +31,7 @@ namespace lnk {
 class TComSet : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TComSet(TDM &dm, platform::Clock *clock = nullptr, QObject *parent = nullptr);
     ~TComSet() override;
 
@@ -69,7 +69,7 @@ public:
     void LoadTimeout(const TimeoutStore &store) { settings_.LoadTimeout(store); }
     void SaveTimeout(const TimeoutStore &store) const { settings_.SaveTimeout(store); }
 
-private:
+  private:
     NullLinkView nullView_;
     LinkView *view_ = &nullView_;
     LinkState state_;

@@ -24,9 +24,9 @@ std::size_t StringToBytes(std::span<uint8_t> dest, const QString &text)
 
 std::size_t StrtoArray(std::span<uint8_t> dest, const QString &text)
 {
-    if (text.isEmpty() || dest.empty())
-        return 0;
-    std::size_t n = StringToBytes(dest.first(std::min(dest.size() - 1, static_cast<std::size_t>(text.size()))), text);
+    if (text.isEmpty() || dest.empty()) return 0;
+    std::size_t n =
+        StringToBytes(dest.first(std::min(dest.size() - 1, static_cast<std::size_t>(text.size()))), text);
     dest[n++] = 0x00;
     return n;
 }
@@ -42,16 +42,14 @@ namespace {
 uint8_t OctetOf(const QString &raw, const QString &whole)
 {
     const QString item = raw.trimmed();
-    if (item.isEmpty())
-        return 0;
+    if (item.isEmpty()) return 0;
     qsizetype i = 0;
     bool negative = false;
     if (item.at(0) == u'-' || item.at(0) == u'+') {
         negative = item.at(0) == u'-';
         i = 1;
     }
-    if (i >= item.size())
-        throw ConversionError("'" + whole.toStdString() + "' is not a valid IPv4 address");
+    if (i >= item.size()) throw ConversionError("'" + whole.toStdString() + "' is not a valid IPv4 address");
     long long value = 0;
     for (; i < item.size(); ++i) {
         const QChar ch = item.at(i);
@@ -59,10 +57,8 @@ uint8_t OctetOf(const QString &raw, const QString &whole)
             throw ConversionError("'" + whole.toStdString() + "' is not a valid IPv4 address");
         value = std::min<long long>(value * 10 + (ch.unicode() - u'0'), 1LL << 40);
     }
-    if (negative)
-        value = -value;
-    if (value > 255)
-        return 0;
+    if (negative) value = -value;
+    if (value > 255) return 0;
     return static_cast<uint8_t>(value & 0xFF);
 }
 
@@ -71,8 +67,7 @@ uint8_t OctetOf(const QString &raw, const QString &whole)
 uint32_t StringToIP4Addr(const QString &text)
 {
     const QStringList items = text.split(u'.');
-    if (items.size() < 4)
-        throw ConversionError("'" + text.toStdString() + "' is not a valid IPv4 address");
+    if (items.size() < 4) throw ConversionError("'" + text.toStdString() + "' is not a valid IPv4 address");
     return ToIP4(OctetOf(items[0], text), OctetOf(items[1], text), OctetOf(items[2], text),
                  OctetOf(items[3], text));
 }
@@ -80,8 +75,7 @@ uint32_t StringToIP4Addr(const QString &text)
 QString GetStringSigned(const QStringList &mainList, const QStringList &indexList, const QString &text)
 {
     const qsizetype pos = mainList.indexOf(text);
-    if (pos >= 0 && pos < indexList.size())
-        return indexList.at(pos);
+    if (pos >= 0 && pos < indexList.size()) return indexList.at(pos);
     return indexList.isEmpty() ? QString() : indexList.first();
 }
 

@@ -12,7 +12,7 @@ namespace lnk {
 // Raised by a conversion that cannot be done (a step turns it into DATACORRUPT).
 class ConversionError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

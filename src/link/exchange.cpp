@@ -11,7 +11,8 @@ const QString Exchange::kRetryLine = QStringLiteral("retry to send...");
 Exchange::Exchange(LinkState &state, LinkSettings &settings, platform::Clock *clock)
     : state_(state), settings_(settings), clock_(clock ? clock : &platform::SystemClock::Instance()),
       mask_(DefaultTraceMask)
-{}
+{
+}
 
 Exchange::~Exchange() = default;
 
@@ -22,8 +23,7 @@ void Exchange::SetTraceMask(std::function<TraceMask(int, int, bool)> mask)
 
 void Exchange::Memo(const QString &line)
 {
-    if (memo_)
-        memo_(line);
+    if (memo_) memo_(line);
 }
 
 QString Exchange::OpenSerial()
@@ -35,8 +35,7 @@ QString Exchange::OpenSerial()
         port->SetSizeRecvBuffer(128);
         if (port->LastError() != 0 || !port->IsOpen()) {
             QString error = port->LastErrorDesc();
-            if (error.isEmpty())
-                error = QStringLiteral("Unable to open port ") + settings_.LinkChoice();
+            if (error.isEmpty()) error = QStringLiteral("Unable to open port ") + settings_.LinkChoice();
             port->SetSynaError(0);
             port->CloseSocket();
             return error;
@@ -51,8 +50,7 @@ QString Exchange::OpenSerial()
 
 void Exchange::CloseSerialPort()
 {
-    if (port_)
-        port_->CloseSocket();
+    if (port_) port_->CloseSocket();
 }
 
 void Exchange::DiscardSerialPort()
@@ -64,8 +62,7 @@ std::vector<uint8_t> Exchange::TracedFrame(std::span<const uint8_t> data, uint16
                                            bool rw)
 {
     auto frame = BuildFrame(data, command, part, rw);
-    if (TraceVisible())
-        stamp(*trace_, frame, kStampTx, mask_(command, part, false));
+    if (TraceVisible()) stamp(*trace_, frame, kStampTx, mask_(command, part, false));
     return frame;
 }
 
@@ -73,14 +70,11 @@ int Exchange::CompactTX(std::span<const uint8_t> data, uint16_t command, uint8_t
 {
     const auto frame = TracedFrame(data, command, part, rw);
     if (!port_) {
-        if (noPort_)
-            noPort_();
+        if (noPort_) noPort_();
         return 0;
     }
-    if (!port_->IsOpen())
-        port_->Connect(settings_.LinkChoice()); // by name; the port keeps its line settings
-    if (!port_->IsOpen())
-        return 0;
+    if (!port_->IsOpen()) port_->Connect(settings_.LinkChoice()); // by name; the port keeps its line settings
+    if (!port_->IsOpen()) return 0;
     // A reply that came too late for the previous request must not answer this one.
     port_->Purge();
     return port_->SendBuffer(frame.data(), static_cast<int>(frame.size()));
@@ -89,19 +83,16 @@ int Exchange::CompactTX(std::span<const uint8_t> data, uint16_t command, uint8_t
 int Exchange::CompactTXTCP(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw)
 {
     const auto frame = TracedFrame(data, command, part, rw);
-    if (!cloud_)
-        return 0;
+    if (!cloud_) return 0;
     return cloud_->SendFrame(frame);
 }
 
 void Exchange::TraceReceived(uint16_t command, uint8_t part, int n, bool withChecksum)
 {
-    if (!TraceVisible())
-        return;
+    if (!TraceVisible()) return;
     const std::span<const uint8_t> rx(state_.RxBuffer.data(), static_cast<std::size_t>(n));
     stamp(*trace_, rx, kStampRx, mask_(command, part, true));
-    if (withChecksum && n > 0)
-        trace_->AddTraceLine(ChecksumLine(CalchekByte(rx)));
+    if (withChecksum && n > 0) trace_->AddTraceLine(ChecksumLine(CalchekByte(rx)));
 }
 
 TError Exchange::StatusResult(uint8_t status, uint16_t command)
@@ -126,20 +117,19 @@ TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const u
 {
     state_.RxCount = 0;
     if (data.size() > static_cast<std::size_t>(kMaxRequestData)) {
-        state_.RetryMax = settings_.IsCloud() ? (cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget)
-                                              : kSerialRetryBudget;
+        state_.RetryMax =
+            settings_.IsCloud() ? (cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget) : kSerialRetryBudget;
         return TError::SENDFAULT;
     }
-    return settings_.IsCloud() ? CloudExchange(command, part, data, rw) : SerialExchange(command, part, data, rw);
+    return settings_.IsCloud() ? CloudExchange(command, part, data, rw)
+                               : SerialExchange(command, part, data, rw);
 }
 
 TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
 {
     state_.RetryMax = kSerialRetryBudget;
-    if (port_)
-        port_->SetTimeout_RC();
-    if (CompactTX(data, command, part, rw) == 0 || !port_)
-        return TError::SENDFAULT;
+    if (port_) port_->SetTimeout_RC();
+    if (CompactTX(data, command, part, rw) == 0 || !port_) return TError::SENDFAULT;
 
     int n = 0;
     do {
@@ -161,16 +151,14 @@ TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const 
     settings_.AdaptAfterSuccess();
     state_.ReplyCount = CopyReplyData(rx, state_.ReplyData);
     state_.ReplyWasStatus = IsStatusReply(rx);
-    if (state_.ReplyWasStatus)
-        return StatusResult(rx[kOffData], command);
+    if (state_.ReplyWasStatus) return StatusResult(rx[kOffData], command);
     return TError::SENDOK;
 }
 
 TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
 {
     state_.RetryMax = cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget;
-    if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_)
-        return TError::SENDFAULT;
+    if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_) return TError::SENDFAULT;
 
     int n = cloud_->ReceiveData(std::span<uint8_t>(state_.RxBuffer.data(), state_.RxBuffer.size()),
                                 settings_.CloudWait());

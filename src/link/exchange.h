@@ -27,7 +27,7 @@ struct ExchangeTiming
 // what came back to a TError. Owns the serial port object; the cloud transport is plugged in.
 class Exchange
 {
-public:
+  public:
     Exchange(LinkState &state, LinkSettings &settings, platform::Clock *clock = nullptr);
     ~Exchange();
 
@@ -64,7 +64,7 @@ public:
 
     static const QString kRetryLine; // "retry to send..."
 
-private:
+  private:
     TError SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw);
     TError CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw);
     std::vector<uint8_t> TracedFrame(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw);

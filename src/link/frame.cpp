@@ -8,17 +8,28 @@ namespace lnk {
 const char *TErrorName(TError e)
 {
     switch (e) {
-    case TError::LOGINADMIN: return "LOGINADMIN";
-    case TError::LOGINUSER: return "LOGINUSER";
-    case TError::LOGOUT: return "LOGOUT";
-    case TError::LOGTIMEOUT: return "LOGTIMEOUT";
-    case TError::SENDOK: return "SENDOK";
-    case TError::SENDFAULT: return "SENDFAULT";
-    case TError::DATACORRUPT: return "DATACORRUPT";
-    case TError::USER_KEYBOARD: return "USER_KEYBOARD";
-    case TError::TELENABLE: return "TELENABLE";
-    case TError::INVALID_PACKET: return "INVALID_PACKET";
-    case TError::REPLY: return "REPLY";
+    case TError::LOGINADMIN:
+        return "LOGINADMIN";
+    case TError::LOGINUSER:
+        return "LOGINUSER";
+    case TError::LOGOUT:
+        return "LOGOUT";
+    case TError::LOGTIMEOUT:
+        return "LOGTIMEOUT";
+    case TError::SENDOK:
+        return "SENDOK";
+    case TError::SENDFAULT:
+        return "SENDFAULT";
+    case TError::DATACORRUPT:
+        return "DATACORRUPT";
+    case TError::USER_KEYBOARD:
+        return "USER_KEYBOARD";
+    case TError::TELENABLE:
+        return "TELENABLE";
+    case TError::INVALID_PACKET:
+        return "INVALID_PACKET";
+    case TError::REPLY:
+        return "REPLY";
     }
     return "?";
 }
@@ -27,8 +38,8 @@ uint8_t CalchekByte(const uint8_t *buffer, std::size_t len)
 {
     unsigned s = 0;
     for (std::size_t i = 0; i + 2 < len; ++i) {
-        const unsigned t = s + buffer[i];           // 0 .. 0x1FE
-        s = ((t << 1) & 0xFFu) | ((t >> 8) & 1u);   // bit 7 drops out, the carry comes back as bit 0
+        const unsigned t = s + buffer[i];         // 0 .. 0x1FE
+        s = ((t << 1) & 0xFFu) | ((t >> 8) & 1u); // bit 7 drops out, the carry comes back as bit 0
     }
     return static_cast<uint8_t>(s & 0x7Fu);
 }
@@ -40,8 +51,7 @@ std::vector<uint8_t> BuildFrame(std::span<const uint8_t> data, uint16_t command,
     frame[1] = ADDRESS;
     frame[kOffLength] = static_cast<uint8_t>(data.size() & 0xFF);
     uint8_t c1 = static_cast<uint8_t>(command >> 8);
-    if (rw)
-        c1 |= kWriteBit;
+    if (rw) c1 |= kWriteBit;
     // The part index has 7 bits; it never touches the direction bit.
     frame[kOffCommand1] = static_cast<uint8_t>(c1 | (part & 0x7F));
     frame[kOffCommand2] = static_cast<uint8_t>(command & 0xFF);
@@ -54,8 +64,7 @@ std::vector<uint8_t> BuildFrame(std::span<const uint8_t> data, uint16_t command,
 bool IsFrame(std::span<const uint8_t> rx)
 {
     const std::size_t n = rx.size();
-    if (n < static_cast<std::size_t>(kFrameOverhead))
-        return false;
+    if (n < static_cast<std::size_t>(kFrameOverhead)) return false;
     return rx[0] == STX && rx[n - 1] == ENDTX && rx[n - 2] == CalchekByte(rx);
 }
 
@@ -67,8 +76,7 @@ bool IsStatusReply(std::span<const uint8_t> rx)
 int ReplyDataCount(std::span<const uint8_t> rx, int capacity)
 {
     const int n = static_cast<int>(rx.size());
-    if (n < kFrameOverhead)
-        return 0;
+    if (n < kFrameOverhead) return 0;
     return std::max(0, std::min({static_cast<int>(rx[kOffLength]), n - kFrameOverhead, capacity}));
 }
 

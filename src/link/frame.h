@@ -12,11 +12,11 @@ inline constexpr uint8_t STX = 0x02;
 inline constexpr uint8_t ENDTX = 0x03;
 inline constexpr uint8_t ADDRESS = 0x00;
 
-inline constexpr int kFrameOverhead = 7;      // header, checksum and end byte around DATA
-inline constexpr int kMaxRequestData = 64;    // the longest DATA a request carries
-inline constexpr int kRxBufferSize = 72;      // the longest reply the link accepts
-inline constexpr int kReplyDataSize = 128;    // the reply data area
-inline constexpr uint8_t kWriteBit = 0x80;    // COMMAND1 bit 7: the request writes to the panel
+inline constexpr int kFrameOverhead = 7;   // header, checksum and end byte around DATA
+inline constexpr int kMaxRequestData = 64; // the longest DATA a request carries
+inline constexpr int kRxBufferSize = 72;   // the longest reply the link accepts
+inline constexpr int kReplyDataSize = 128; // the reply data area
+inline constexpr uint8_t kWriteBit = 0x80; // COMMAND1 bit 7: the request writes to the panel
 
 // Offsets inside a frame.
 inline constexpr int kOffLength = 2;
@@ -35,7 +35,10 @@ inline constexpr uint8_t kStatusInvalidPacket = 0x83;
 // 7-bit rotating checksum of bytes 0 .. len-3 of `buffer` (everything but the CHKSUM and ENDTX
 // places). With fewer than three bytes the sum covers nothing and is 0.
 uint8_t CalchekByte(const uint8_t *buffer, std::size_t len);
-inline uint8_t CalchekByte(std::span<const uint8_t> bytes) { return CalchekByte(bytes.data(), bytes.size()); }
+inline uint8_t CalchekByte(std::span<const uint8_t> bytes)
+{
+    return CalchekByte(bytes.data(), bytes.size());
+}
 
 // Builds the frame of data.size() + 7 bytes. The high byte of `command` and the part index (7 bits)
 // go into COMMAND1 (bit 7 set for a write), the low byte into COMMAND2. DATALENGTH takes the low

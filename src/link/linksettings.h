@@ -25,7 +25,7 @@ TimeoutStore SettingsFileTimeout(const QString &directory = QString());
 class LinkSettings : public QObject
 {
     Q_OBJECT
-public:
+  public:
     enum class Speed { Slow, Fast }; // "slow" 19200, "fast" 115200 baud
 
     static const QString kCloudChoice; // "ADMINISTRACIÓN REMOTA"
@@ -69,14 +69,14 @@ public:
     void LoadTimeout(const TimeoutStore &store);
     void SaveTimeout(const TimeoutStore &store) const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void LinkChoiceChanged(const QString &choice);
     void SpeedChanged(lnk::LinkSettings::Speed speed);
     void TimeoutChanged(int ms);
     void AdaptiveChanged(bool on);
     void CloudWaitChanged(int seconds);
 
-private:
+  private:
     QString choice_;
     Speed speed_ = Speed::Slow;
     int timeout_ = kTimeoutDefault;

@@ -28,23 +28,23 @@ struct TSystemType
     QString SystemSWver;
     QString SystemHWver;
     QString SystemName;
-    int System = 0;                       // panel type id (0..15)
-    uint8_t SystemMod = 0;                // radio series (SPECIAL_VER ordinal, 0..15 as received)
-    bool SystemConfirm = false;           // the installer accepted a panel of another model
+    int System = 0;             // panel type id (0..15)
+    uint8_t SystemMod = 0;      // radio series (SPECIAL_VER ordinal, 0..15 as received)
+    bool SystemConfirm = false; // the installer accepted a panel of another model
 };
 
 // Everything the link remembers between ticks and exchanges: one object, owned by the link.
 struct LinkState
 {
     // Runner.
-    std::vector<uint8_t> LinkScript{63};  // the running script; end steps are written into byte 0
+    std::vector<uint8_t> LinkScript{63}; // the running script; end steps are written into byte 0
     uint16_t ScriptIndex = 0;
     uint8_t TransferRW = kRead;
     uint8_t PartIndex = 0;
     bool LoggedIn = false;
     bool TransferBusy = false;
     int RetryCount = 0;
-    int RetryMax = 0;                     // 0 until the first exchange
+    int RetryMax = 0; // 0 until the first exchange
     int AnimationFrame = 0;
     bool MessageListSynced = false;
     TSystemType SystemType;
@@ -53,10 +53,10 @@ struct LinkState
 
     // Exchange.
     std::array<uint8_t, kRxBufferSize> RxBuffer{};
-    int RxCount = 0;                      // bytes of RxBuffer that the last exchange received
+    int RxCount = 0; // bytes of RxBuffer that the last exchange received
     std::array<uint8_t, kReplyDataSize> ReplyData{};
-    int ReplyCount = 0;                   // DATA bytes the last accepted reply put into ReplyData
-    bool ReplyWasStatus = false;          // the last accepted reply was an 8-byte status reply
+    int ReplyCount = 0;          // DATA bytes the last accepted reply put into ReplyData
+    bool ReplyWasStatus = false; // the last accepted reply was an 8-byte status reply
 
     // Codec: one scratch area shared by the multi-part sections.
     std::array<uint8_t, kScratchSize> Scratch{};
@@ -64,13 +64,15 @@ struct LinkState
     // The received bytes of the last exchange.
     std::span<const uint8_t> Received() const { return {RxBuffer.data(), static_cast<std::size_t>(RxCount)}; }
     // DATA of the last accepted reply, as far as the panel sent it.
-    std::span<const uint8_t> Reply() const { return {ReplyData.data(), static_cast<std::size_t>(ReplyCount)}; }
+    std::span<const uint8_t> Reply() const
+    {
+        return {ReplyData.data(), static_cast<std::size_t>(ReplyCount)};
+    }
 
     // A window of the scratch area; empty when it would run past the end.
     std::span<uint8_t> ScratchSlice(std::size_t offset, std::size_t length)
     {
-        if (offset > Scratch.size() || length > Scratch.size() - offset)
-            return {};
+        if (offset > Scratch.size() || length > Scratch.size() - offset) return {};
         return {Scratch.data() + offset, length};
     }
 };

@@ -8,14 +8,14 @@ namespace lnk {
 
 namespace {
 
-const QString kOtherPanelQuestion = QStringLiteral(
-    "Adventencia usted está usando una central diferente\r\nPreviamente selecciondad para continuar en caso contrario?");
+const QString kOtherPanelQuestion =
+    QStringLiteral("Adventencia usted está usando una central diferente\r\nPreviamente selecciondad para "
+                   "continuar en caso contrario?");
 
 void Browse(ds::Dataset &d)
 {
     try {
-        if (d.active())
-            d.checkBrowseMode();
+        if (d.active()) d.checkBrowseMode();
     } catch (const std::exception &) {
         try {
             d.cancel();
@@ -24,7 +24,10 @@ void Browse(ds::Dataset &d)
     }
 }
 
-bool IsModel(int m) { return m >= 1 && m <= 8; }
+bool IsModel(int m)
+{
+    return m >= 1 && m <= 8;
+}
 
 } // namespace
 
@@ -49,14 +52,10 @@ bool TransferRunner::RecicleCommand(int tabCmd, bool rw)
         view_->ShowConnectionDialog();
         return false;
     }
-    if (IsRunning())
-        return false;
-    if (!LinkExists())
-        return true;
-    if (auto script = TransferScript(tabCmd, state_))
-        state_.LinkScript = std::move(*script);
-    if (state_.LinkScript.empty())
-        state_.LinkScript = {kStepEnd};
+    if (IsRunning()) return false;
+    if (!LinkExists()) return true;
+    if (auto script = TransferScript(tabCmd, state_)) state_.LinkScript = std::move(*script);
+    if (state_.LinkScript.empty()) state_.LinkScript = {kStepEnd};
     state_.ScriptIndex = 0;
     state_.PartIndex = 0;
     state_.TransferRW = rw ? kWrite : kRead;
@@ -70,32 +69,29 @@ bool TransferRunner::RecicleCommand(int tabCmd, bool rw)
 
 bool TransferRunner::RunTestStep(int step, bool rw)
 {
-    if (step < 0 || step > 62)
-        return false;
-    if (IsRunning())
-        return false;
+    if (step < 0 || step > 62) return false;
+    if (IsRunning()) return false;
     (rw ? state_.TempSendScript : state_.TempRecvScript)[1] = static_cast<uint8_t>(step);
     return RecicleCommand(rw ? kCmdTestWrite : kCmdTestRead, rw);
 }
 
 void TransferRunner::DisconnectCloud()
 {
-    if (CloudTransport *cloud = exchange_.Cloud(); cloud && cloud->IsConnected())
-        cloud->Disconnect();
+    if (CloudTransport *cloud = exchange_.Cloud(); cloud && cloud->IsConnected()) cloud->Disconnect();
 }
 
 void TransferRunner::DisableCommands()
 {
-    for (LinkCommand c : {LinkCommand::Catalogue, LinkCommand::ReadEventLog, LinkCommand::EventLogArea,
-                          LinkCommand::ReadAll, LinkCommand::WriteAll, LinkCommand::WritePage, LinkCommand::ReadPage})
+    for (LinkCommand c :
+         {LinkCommand::Catalogue, LinkCommand::ReadEventLog, LinkCommand::EventLogArea, LinkCommand::ReadAll,
+          LinkCommand::WriteAll, LinkCommand::WritePage, LinkCommand::ReadPage})
         view_->SetCommandEnabled(c, false);
     view_->SetLiveStatusImage(kLiveStatusBusyImage);
 }
 
 void TransferRunner::Timer1Timer()
 {
-    if (inTick_)
-        return;
+    if (inTick_) return;
     inTick_ = true;
     struct Leave
     {
@@ -115,7 +111,8 @@ void TransferRunner::Timer1Timer()
 
     Browse(dm_.CDSet_Tarnovelle);
 
-    const int step = state_.ScriptIndex < state_.LinkScript.size() ? state_.LinkScript[state_.ScriptIndex] : kStepEnd;
+    const int step =
+        state_.ScriptIndex < state_.LinkScript.size() ? state_.LinkScript[state_.ScriptIndex] : kStepEnd;
     RunStep(step);
 }
 
@@ -136,16 +133,14 @@ void TransferRunner::RunStep(int step)
 void TransferRunner::EnterEnd(int endStep)
 {
     state_.ScriptIndex = 0;
-    if (state_.LinkScript.empty())
-        state_.LinkScript.push_back(0);
+    if (state_.LinkScript.empty()) state_.LinkScript.push_back(0);
     state_.LinkScript[0] = static_cast<uint8_t>(endStep);
 }
 
 void TransferRunner::Retry()
 {
     state_.RetryCount -= 1;
-    if (state_.RetryCount > 0)
-        return;
+    if (state_.RetryCount > 0) return;
     EnterEnd(kEndNoAnswer);
     state_.RetryCount = state_.RetryMax;
 }
@@ -159,13 +154,27 @@ void TransferRunner::RunLogin()
         state_.LoggedIn = true;
         state_.RetryCount = state_.RetryMax;
         return;
-    case TError::REPLY: Retry(); return;
-    case TError::LOGOUT: EnterEnd(kEndTimeout); break;
-    case TError::LOGTIMEOUT: EnterEnd(kEndNoAnswer); break;
-    case TError::USER_KEYBOARD: EnterEnd(kEndUserAtKeypad); break;
-    case TError::TELENABLE: EnterEnd(kEndRemoteDisabled); break;
-    case TError::INVALID_PACKET: EnterEnd(kEndInvalidData); break;
-    default: EnterEnd(kEndNoAnswer); return; // LOGINUSER, DATACORRUPT
+    case TError::REPLY:
+        Retry();
+        return;
+    case TError::LOGOUT:
+        EnterEnd(kEndTimeout);
+        break;
+    case TError::LOGTIMEOUT:
+        EnterEnd(kEndNoAnswer);
+        break;
+    case TError::USER_KEYBOARD:
+        EnterEnd(kEndUserAtKeypad);
+        break;
+    case TError::TELENABLE:
+        EnterEnd(kEndRemoteDisabled);
+        break;
+    case TError::INVALID_PACKET:
+        EnterEnd(kEndInvalidData);
+        break;
+    default:
+        EnterEnd(kEndNoAnswer);
+        return; // LOGINUSER, DATACORRUPT
     }
     state_.RetryCount = state_.RetryMax;
 }
@@ -192,14 +201,20 @@ void TransferRunner::RunLiveStatus()
             CheckPanelType();
         }
         return;
-    case TError::REPLY: Retry(); return;
+    case TError::REPLY:
+        Retry();
+        return;
     case TError::LOGOUT:
     case TError::USER_KEYBOARD:
     case TError::TELENABLE:
-        EnterEnd(r == TError::LOGOUT ? kEndTimeout : r == TError::USER_KEYBOARD ? kEndUserAtKeypad : kEndRemoteDisabled);
+        EnterEnd(r == TError::LOGOUT          ? kEndTimeout
+                 : r == TError::USER_KEYBOARD ? kEndUserAtKeypad
+                                              : kEndRemoteDisabled);
         state_.RetryCount = state_.RetryMax;
         return;
-    default: EnterEnd(kEndTimeout); return;
+    default:
+        EnterEnd(kEndTimeout);
+        return;
     }
 }
 
@@ -221,8 +236,7 @@ void TransferRunner::CheckPanelType()
             ask = true;
         }
     }
-    if (!ask)
-        return;
+    if (!ask) return;
     timer_.stop();
     if (view_->AskYesNo(kOtherPanelQuestion)) {
         state_.SystemType.SystemConfirm = true;
@@ -235,10 +249,10 @@ void TransferRunner::CheckPanelType()
 
 void TransferRunner::Progress(const StepInfo &info, int step, bool show)
 {
-    if (!show)
-        return;
+    if (!show) return;
     const bool done = state_.PartIndex >= info.parts;
-    view_->AddProgressLine(info.label + QString::number(state_.PartIndex) + (done ? QStringLiteral("  ........Ok") : QString()));
+    view_->AddProgressLine(info.label + QString::number(state_.PartIndex) +
+                           (done ? QStringLiteral("  ........Ok") : QString()));
     view_->SetProgressBars(62, step, info.parts, state_.PartIndex);
 }
 
@@ -260,8 +274,7 @@ void TransferRunner::RunSection(int step)
         state_.PartIndex += 1;
         state_.TransferBusy = true;
         const bool show = step != 32 || model != 0;
-        if (show)
-            view_->ShowProgress();
+        if (show) view_->ShowProgress();
         Progress(info, step, show);
         if (state_.PartIndex >= info.parts) {
             state_.ScriptIndex += 1;
@@ -295,9 +308,9 @@ void TransferRunner::End(int endStep)
     state_.LoggedIn = false;
     view_->SetStatusPanel(0, kDisconnectedText);
 
-    for (LinkCommand c : {LinkCommand::Catalogue, LinkCommand::ReadAll, LinkCommand::WriteAll, LinkCommand::Exit,
-                          LinkCommand::ReadPage, LinkCommand::WritePage, LinkCommand::EventLogArea,
-                          LinkCommand::ReadEventLog})
+    for (LinkCommand c : {LinkCommand::Catalogue, LinkCommand::ReadAll, LinkCommand::WriteAll,
+                          LinkCommand::Exit, LinkCommand::ReadPage, LinkCommand::WritePage,
+                          LinkCommand::EventLogArea, LinkCommand::ReadEventLog})
         view_->SetCommandEnabled(c, true);
     view_->SetLiveStatusChecked(false);
 
@@ -308,8 +321,7 @@ void TransferRunner::End(int endStep)
     state_.SystemType.SystemConfirm = false;
     view_->SetLiveStatusImage(kLiveStatusIdleImage);
     state_.RetryCount = state_.RetryMax;
-    if (endStep != kStepEnd)
-        view_->EnableMainWindow();
+    if (endStep != kStepEnd) view_->EnableMainWindow();
 
     if (endStep == kStepEnd) {
         view_->RepaintAll();

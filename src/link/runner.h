@@ -21,7 +21,7 @@ namespace lnk {
 class TransferRunner : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTickMs = 50;
 
     TransferRunner(LinkState &state, LinkSettings &settings, Exchange &exchange, StepCodec &codec, TDM &dm,
@@ -50,11 +50,11 @@ public:
     int TickInterval() const { return timer_.interval(); }
     void SetView(LinkView &view) { view_ = &view; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A transfer ended with this end step, after its message was shown.
     void Finished(int endStep);
 
-private:
+  private:
     bool LinkExists() const;
     void DisableCommands();
     void RunStep(int step);

@@ -42,7 +42,7 @@ std::optional<std::vector<uint8_t>> TransferScript(int code, const LinkState &st
 struct StepInfo
 {
     int parts = 0;
-    QString label;   // followed by the number of parts done
+    QString label; // followed by the number of parts done
     int failureEnd = kEndTimeout;
 };
 // The table entry of a step 2..62; nothing for any other step.

@@ -7,8 +7,7 @@ namespace lnk {
 TraceMask DefaultTraceMask(int step, int /*part*/, bool received)
 {
     TraceMask mask;
-    if ((step == 0 && !received) || step == 28)
-        mask.set();
+    if ((step == 0 && !received) || step == 28) mask.set();
     return mask;
 }
 
@@ -33,12 +32,18 @@ QString ByteLine(const QString &label, int index, uint8_t byte, bool masked)
 QString LabelOf(int index)
 {
     switch (index) {
-    case 0: return QStringLiteral("STX:                Array[");
-    case 1: return QStringLiteral("ADDRESS:       Array[");
-    case 2: return QStringLiteral("DATALENGTH: Array[");
-    case 3: return QStringLiteral("COMMAND1:   Array[");
-    case 4: return QStringLiteral("COMMAND2:   Array[");
-    default: return QStringLiteral("DATA:              Array[");
+    case 0:
+        return QStringLiteral("STX:                Array[");
+    case 1:
+        return QStringLiteral("ADDRESS:       Array[");
+    case 2:
+        return QStringLiteral("DATALENGTH: Array[");
+    case 3:
+        return QStringLiteral("COMMAND1:   Array[");
+    case 4:
+        return QStringLiteral("COMMAND2:   Array[");
+    default:
+        return QStringLiteral("DATA:              Array[");
     }
 }
 
@@ -58,12 +63,12 @@ QStringList StampLines(std::span<const uint8_t> frame, int colore, const TraceMa
         lines << QStringLiteral("------------------------------- RX ----------------------------------");
     for (int i = 0; i <= len - 3; ++i) {
         const int dataIndex = i - kOffData;
-        const bool masked = dataIndex >= 0 && dataIndex < static_cast<int>(mask.size()) && mask.test(dataIndex);
+        const bool masked =
+            dataIndex >= 0 && dataIndex < static_cast<int>(mask.size()) && mask.test(dataIndex);
         lines << ByteLine(LabelOf(i), i, frame[i], masked);
     }
     // A run of a single byte has no checksum place.
-    if (len >= 2)
-        lines << ByteLine(QStringLiteral("CHKSUM:         Array["), len - 2, frame[len - 2], false);
+    if (len >= 2) lines << ByteLine(QStringLiteral("CHKSUM:         Array["), len - 2, frame[len - 2], false);
     lines << ByteLine(QStringLiteral("ENDTX:            Array["), len - 1, frame[len - 1], false);
     lines << QStringLiteral("------  byte: ") + QString::number(len) + QStringLiteral("--------");
     return lines;
@@ -71,8 +76,7 @@ QStringList StampLines(std::span<const uint8_t> frame, int colore, const TraceMa
 
 void stamp(TraceSink &sink, std::span<const uint8_t> frame, int colore, const TraceMask &mask)
 {
-    if (!frame.empty())
-        sink.ShowTrace();
+    if (!frame.empty()) sink.ShowTrace();
     for (const QString &line : StampLines(frame, colore, mask))
         sink.AddTraceLine(line);
 }

@@ -13,7 +13,7 @@ namespace lnk {
 // window is visible.
 class TraceSink
 {
-public:
+  public:
     virtual ~TraceSink() = default;
     virtual bool IsTraceVisible() const = 0;
     // Shows the window, brings it forward and repaints its list.

@@ -11,7 +11,7 @@ namespace lnk {
 // the panel frame; the transport wraps it in its envelope, sends it and waits for the reply.
 class CloudTransport
 {
-public:
+  public:
     virtual ~CloudTransport() = default;
 
     // Attempts of one step before the runner gives up.

@@ -15,7 +15,8 @@ constexpr int kWriteTimeoutMs = 2000;
 
 TBlockSerial::TBlockSerial(Clock *clock)
     : clock_(clock ? clock : &SystemClock::Instance()), port_(std::make_unique<QSerialPort>())
-{}
+{
+}
 
 TBlockSerial::~TBlockSerial()
 {
@@ -24,29 +25,24 @@ TBlockSerial::~TBlockSerial()
 
 void TBlockSerial::Record(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
-        return;
+    if (error == QSerialPort::NoError) return;
     lastError_ = static_cast<int>(error);
     lastErrorDesc_ = port_->errorString();
-    if (lastErrorDesc_.isEmpty())
-        lastErrorDesc_ = QStringLiteral("Serial port error %1").arg(lastError_);
+    if (lastErrorDesc_.isEmpty()) lastErrorDesc_ = QStringLiteral("Serial port error %1").arg(lastError_);
     port_->clearError();
 }
 
 void TBlockSerial::Connect(const QString &portName)
 {
-    if (port_->isOpen())
-        port_->close();
+    if (port_->isOpen()) port_->close();
     portName_ = portName;
     port_->setPortName(portName);
-    if (!port_->open(QIODevice::ReadWrite))
-        Record(port_->error());
+    if (!port_->open(QIODevice::ReadWrite)) Record(port_->error());
 }
 
 void TBlockSerial::Config(int baud, int bits, char parity, int stop, bool softflow, bool hardflow)
 {
-    if (!port_->isOpen())
-        return;
+    if (!port_->isOpen()) return;
     bool ok = port_->setBaudRate(baud);
     ok = port_->setDataBits(static_cast<QSerialPort::DataBits>(std::clamp(bits, 5, 8))) && ok;
     QSerialPort::Parity p = QSerialPort::NoParity;
@@ -62,8 +58,7 @@ void TBlockSerial::Config(int baud, int bits, char parity, int stop, bool softfl
     else if (softflow)
         flow = QSerialPort::SoftwareControl;
     ok = port_->setFlowControl(flow) && ok;
-    if (!ok)
-        Record(port_->error());
+    if (!ok) Record(port_->error());
 }
 
 void TBlockSerial::SetSizeRecvBuffer(int size)
@@ -73,8 +68,7 @@ void TBlockSerial::SetSizeRecvBuffer(int size)
 
 void TBlockSerial::CloseSocket()
 {
-    if (port_ && port_->isOpen())
-        port_->close();
+    if (port_ && port_->isOpen()) port_->close();
 }
 
 bool TBlockSerial::IsOpen() const
@@ -84,8 +78,7 @@ bool TBlockSerial::IsOpen() const
 
 int TBlockSerial::SendBuffer(const uint8_t *buffer, int length)
 {
-    if (!port_->isOpen() || length <= 0)
-        return 0;
+    if (!port_->isOpen() || length <= 0) return 0;
     const qint64 queued = port_->write(reinterpret_cast<const char *>(buffer), length);
     if (queued <= 0) {
         Record(port_->error());
@@ -103,22 +96,18 @@ int TBlockSerial::SendBuffer(const uint8_t *buffer, int length)
 
 int TBlockSerial::RecvBufferEx(uint8_t *buffer, int length, int timeoutMs)
 {
-    if (!port_->isOpen() || length <= 0)
-        return 0;
+    if (!port_->isOpen() || length <= 0) return 0;
     QElapsedTimer elapsed;
     elapsed.start();
     int got = 0;
     for (;;) {
         if (port_->bytesAvailable() > 0) {
             const qint64 n = port_->read(reinterpret_cast<char *>(buffer) + got, length - got);
-            if (n > 0)
-                got += static_cast<int>(n);
+            if (n > 0) got += static_cast<int>(n);
         }
-        if (got >= length)
-            break;
+        if (got >= length) break;
         const qint64 remaining = timeoutMs - elapsed.elapsed();
-        if (remaining <= 0)
-            break;
+        if (remaining <= 0) break;
         if (!port_->waitForReadyRead(static_cast<int>(remaining))) {
             const auto error = port_->error();
             if (error == QSerialPort::TimeoutError) {
@@ -134,8 +123,7 @@ int TBlockSerial::RecvBufferEx(uint8_t *buffer, int length, int timeoutMs)
 
 void TBlockSerial::Flush()
 {
-    if (!port_->isOpen())
-        return;
+    if (!port_->isOpen()) return;
     QElapsedTimer elapsed;
     elapsed.start();
     while (port_->bytesToWrite() > 0 && elapsed.elapsed() < kWriteTimeoutMs) {
@@ -150,8 +138,7 @@ void TBlockSerial::Flush()
 
 void TBlockSerial::Purge()
 {
-    if (!port_->isOpen())
-        return;
+    if (!port_->isOpen()) return;
     // Pick up what the driver already holds, then drop it together with the driver's queue.
     port_->waitForReadyRead(0);
     port_->clearError();
@@ -162,8 +149,7 @@ void TBlockSerial::Purge()
 void TBlockSerial::SetSynaError(int code)
 {
     lastError_ = code;
-    if (code == 0)
-        lastErrorDesc_.clear();
+    if (code == 0) lastErrorDesc_.clear();
 }
 
 void TBlockSerial::SetTimeout_RC()

@@ -15,7 +15,7 @@ namespace platform {
 // failure leaves a code in LastError and a text in LastErrorDesc.
 class TBlockSerial
 {
-public:
+  public:
     explicit TBlockSerial(Clock *clock = nullptr);
     ~TBlockSerial();
     TBlockSerial(const TBlockSerial &) = delete;
@@ -50,7 +50,7 @@ public:
 
     Clock &clock() { return *clock_; }
 
-private:
+  private:
     void Record(QSerialPort::SerialPortError error);
 
     Clock *clock_;

@@ -14,7 +14,7 @@ namespace {
 // decoded when the last part is in. A name whose first byte is 0xFF cannot be converted.
 class PhoneNames : public SectionCodec
 {
-public:
+  public:
     int PartCount() const override { return 2; }
     uint8_t Filler() const override { return '-'; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override { return {&dm.CDSet_Phone}; }
@@ -25,13 +25,11 @@ public:
         auto slot = ctx.PartSlot(64);
         const auto reply = ctx.Reply();
         std::copy_n(reply.begin(), std::min<std::size_t>(64, reply.size()), slot.begin());
-        if (ctx.part != PartCount() - 1)
-            return;
+        if (ctx.part != PartCount() - 1) return;
         ds::Dataset &d = ctx.dm.CDSet_Phone;
         for (int i = 1; i <= d.recordCount(); ++i) {
             const auto bytes = ctx.Scratch(16u * (i - 1), 16);
-            if (bytes[0] == 0xFF)
-                throw ConversionError("not a name");
+            if (bytes[0] == 0xFF) throw ConversionError("not a name");
             d.setRecNo(i);
             d.edit();
             d.fieldByName("_Nome").setString(BytesToString(bytes, 16));
@@ -44,8 +42,7 @@ public:
         ds::Dataset &d = ctx.dm.CDSet_Phone;
         for (int k = 0; k < 4; ++k) {
             const int rec = 4 * ctx.part + k + 1;
-            if (rec > d.recordCount())
-                break;
+            if (rec > d.recordCount()) break;
             d.setRecNo(rec);
             StringToBytes(data.subspan(16u * k, 16), d.fieldByName("_Nome").asString());
         }
@@ -54,8 +51,7 @@ public:
     TraceMask SecretData(int part, bool) const override
     {
         TraceMask m;
-        if (part == 1)
-            m.set(0);
+        if (part == 1) m.set(0);
         return m;
     }
 
@@ -65,7 +61,7 @@ public:
 // A section whose part lies beyond the scratch area.
 class FarPart : public SectionCodec
 {
-public:
+  public:
     int PartCount() const override { return 200; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
     void Decode(CodecContext &ctx) override { ctx.PartSlot(64); }
@@ -76,7 +72,7 @@ constexpr int kPhoneStep = 30;
 
 class CodecTest : public emu::LinkFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
@@ -139,7 +135,8 @@ TEST_F(CodecTest, ReadDecodesOnTheLastPartAndRestoresTheDatasets)
 
     const auto requests = panel.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(emu::HexText(requests[1].raw), emu::HexText(BuildFrame(std::vector<uint8_t>{0}, kPhoneStep, 1, false)));
+    EXPECT_EQ(emu::HexText(requests[1].raw),
+              emu::HexText(BuildFrame(std::vector<uint8_t>{0}, kPhoneStep, 1, false)));
 }
 
 TEST_F(CodecTest, AFailedConversionKeepsWhatWasDecodedAndReportsDataCorrupt)

@@ -92,7 +92,7 @@ namespace {
 
 class Geometry : public lnk::SectionCodec
 {
-public:
+  public:
     int PartCount() const override { return 3; }
     int PartLength(int part) const override { return part == 2 ? 10 : 36; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }

@@ -15,7 +15,7 @@ namespace {
 
 class RecordingTrace : public TraceSink
 {
-public:
+  public:
     bool visible = true;
     QStringList lines;
     bool IsTraceVisible() const override { return visible; }
@@ -25,7 +25,7 @@ public:
 
 class ExchangeTest : public ::testing::Test
 {
-protected:
+  protected:
     explicit ExchangeTest(platform::Clock *clock = nullptr) : exchange(state, settings, clock) {}
 
     void SetUp() override
@@ -46,7 +46,8 @@ protected:
     TError Read(int step, int part = 0)
     {
         const uint8_t request[] = {0x00};
-        return exchange.ErrorSendData(static_cast<uint16_t>(step), static_cast<uint8_t>(part), request, false);
+        return exchange.ErrorSendData(static_cast<uint16_t>(step), static_cast<uint8_t>(part), request,
+                                      false);
     }
     TError Login(const char *code)
     {
@@ -74,8 +75,14 @@ struct Outcome
     TError cloud;
 };
 
-emu::Fault Status(uint8_t s) { return {FaultKind::Status, -1, 1, s}; }
-emu::Fault Kind(FaultKind k) { return {k, -1, 1}; }
+emu::Fault Status(uint8_t s)
+{
+    return {FaultKind::Status, -1, 1, s};
+}
+emu::Fault Kind(FaultKind k)
+{
+    return {k, -1, 1};
+}
 
 } // namespace
 
@@ -108,7 +115,12 @@ TEST_F(ExchangeTest, PanelAnswerByStepAndTransport)
         {"data", {}, false, 1, E::SENDOK, E::SENDOK},
         {"wrong echo", Kind(FaultKind::WrongEcho), true, 24, E::SENDOK, E::SENDFAULT},
         {"bad checksum", Kind(FaultKind::BadChecksum), true, 24, E::REPLY, E::SENDFAULT},
-        {"status 82 bad checksum", {FaultKind::Status, -1, 1, 0x82, 0, 4, true}, true, 24, E::REPLY, E::TELENABLE},
+        {"status 82 bad checksum",
+         {FaultKind::Status, -1, 1, 0x82, 0, 4, true},
+         true,
+         24,
+         E::REPLY,
+         E::TELENABLE},
         {"cut reply", Kind(FaultKind::CutReply), true, 24, E::REPLY, E::SENDFAULT},
         {"silence", Kind(FaultKind::Silence), true, 24, E::REPLY, E::REPLY},
     };
@@ -123,8 +135,7 @@ TEST_F(ExchangeTest, PanelAnswerByStepAndTransport)
             SCOPED_TRACE(std::string(serial ? "serial " : "cloud ") + row.what + " step " +
                          std::to_string(row.step));
             panel.ClearFaults();
-            if (row.faulty)
-                panel.Inject(row.fault);
+            if (row.faulty) panel.Inject(row.fault);
             const TError got = row.step == 0 ? Login("123456") : Read(row.step);
             EXPECT_STREQ(TErrorName(got), TErrorName(serial ? row.serial : row.cloud));
             EXPECT_EQ(state.RetryMax, serial ? 4 : 6);
@@ -300,7 +311,7 @@ namespace {
 // costs six short receive windows instead of five seconds.
 class ReplyWindowTest : public ExchangeTest
 {
-protected:
+  protected:
     ReplyWindowTest() : ExchangeTest(&clock) {}
     platform::FunctionClock clock{[this] {
         const int n = ++readings;

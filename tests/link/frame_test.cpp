@@ -35,7 +35,8 @@ const FrameCase kFrames[] = {
 };
 
 class GoldenFrame : public ::testing::TestWithParam<FrameCase>
-{};
+{
+};
 
 } // namespace
 
@@ -51,14 +52,12 @@ TEST_P(GoldenFrame, BuildsTheExactBytesAndIsRecognised)
     EXPECT_LE(frame[frame.size() - 2], 0x7F);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame, ::testing::ValuesIn(kFrames),
-                         [](const auto &info) {
-                             std::string n = info.param.name;
-                             for (char &ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame, ::testing::ValuesIn(kFrames), [](const auto &info) {
+    std::string n = info.param.name;
+    for (char &ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(Checksum, CoversEverythingButTheLastTwoBytes)
 {
@@ -150,9 +149,10 @@ TEST(ReplyData, CopyIsBoundedByLengthReceivedAndArea)
 
 TEST(TErrorOrdinals, AreFixed)
 {
-    const TError all[] = {TError::LOGINADMIN, TError::LOGINUSER,     TError::LOGOUT,    TError::LOGTIMEOUT,
-                          TError::SENDOK,     TError::SENDFAULT,     TError::DATACORRUPT, TError::USER_KEYBOARD,
-                          TError::TELENABLE,  TError::INVALID_PACKET, TError::REPLY};
+    const TError all[] = {TError::LOGINADMIN,     TError::LOGINUSER,     TError::LOGOUT,
+                          TError::LOGTIMEOUT,     TError::SENDOK,        TError::SENDFAULT,
+                          TError::DATACORRUPT,    TError::USER_KEYBOARD, TError::TELENABLE,
+                          TError::INVALID_PACKET, TError::REPLY};
     for (int i = 0; i <= 10; ++i)
         EXPECT_EQ(static_cast<int>(all[i]), i) << TErrorName(all[i]);
 }

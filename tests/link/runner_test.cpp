@@ -30,7 +30,7 @@ struct Call
 // exchange's part in the retry budget and the live-status step's part in the panel type.
 class FakeCodec : public StepCodec
 {
-public:
+  public:
     FakeCodec(LinkState &state, LinkSettings &settings) : state_(state), settings_(settings) {}
 
     TError LogIn(int command, uint8_t part, bool rw) override
@@ -38,8 +38,7 @@ public:
         calls.push_back({command, part, rw});
         state_.RetryMax = settings_.IsCloud() ? kCloudRetryBudget : kSerialRetryBudget;
         const TError r = answer ? answer(command, part, rw) : TError::LOGINADMIN;
-        if (command == 1 && part == 6 && r == TError::LOGINADMIN)
-            state_.SystemType.System = panelType;
+        if (command == 1 && part == 6 && r == TError::LOGINADMIN) state_.SystemType.System = panelType;
         return r;
     }
 
@@ -55,7 +54,7 @@ public:
     std::vector<Call> calls;
     int panelType = 8;
 
-private:
+  private:
     LinkState &state_;
     LinkSettings &settings_;
 };
@@ -66,8 +65,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
+        if (t.elapsed() > timeoutMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -75,7 +73,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
 
 class RunnerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string error;
@@ -113,10 +111,8 @@ protected:
     int Run(int code, bool rw = false)
     {
         QSignalSpy finished(&runner, &TransferRunner::Finished);
-        if (!runner.RecicleCommand(code, rw))
-            return -1;
-        if (!finished.wait(10000))
-            return -2;
+        if (!runner.RecicleCommand(code, rw)) return -1;
+        if (!finished.wait(10000)) return -2;
         return finished.first().at(0).toInt();
     }
 
@@ -181,7 +177,8 @@ TEST_F(RunnerTest, OnePartStepWritesASingleLine)
     QSignalSpy finished(&runner, &TransferRunner::Finished);
     ASSERT_TRUE(runner.RunTestStep(9, true));
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_EQ(view.allProgressLines, QStringList{QString::fromUtf8("Configuración: Sirena part:  1  ........Ok")});
+    EXPECT_EQ(view.allProgressLines,
+              QStringList{QString::fromUtf8("Configuración: Sirena part:  1  ........Ok")});
     EXPECT_EQ(state.TempSendScript, (std::array<uint8_t, 3>{0, 9, 63}));
     ASSERT_EQ(codec.calls.size(), 2u);
     EXPECT_FALSE(codec.calls[0].rw); // the login always reads
@@ -238,7 +235,7 @@ namespace {
 struct EndCase
 {
     const char *what;
-    int failStep;      // the step that answers `result` (part 0)
+    int failStep; // the step that answers `result` (part 0)
     TError result;
     int endStep;
 };
@@ -319,8 +316,9 @@ TEST_F(RunnerTest, CommandsStayDisabledWhileRunning)
     codec.answer = [&](int step, int part, bool) {
         if (step == 2 && part == 1) {
             checked = true;
-            for (auto c : {LinkCommand::Catalogue, LinkCommand::ReadEventLog, LinkCommand::EventLogArea,
-                           LinkCommand::ReadAll, LinkCommand::WriteAll, LinkCommand::WritePage, LinkCommand::ReadPage})
+            for (auto c :
+                 {LinkCommand::Catalogue, LinkCommand::ReadEventLog, LinkCommand::EventLogArea,
+                  LinkCommand::ReadAll, LinkCommand::WriteAll, LinkCommand::WritePage, LinkCommand::ReadPage})
                 EXPECT_FALSE(view.enabled[c]) << emu::RecordingView::NameOf(c).toStdString();
             EXPECT_EQ(view.liveImage, kLiveStatusBusyImage);
             EXPECT_TRUE(runner.IsBusy());
@@ -339,10 +337,10 @@ namespace {
 struct TypeCase
 {
     const char *what;
-    int model;       // of the open installation
-    int panelType;   // reported by the panel
-    int answers;     // -1 no question expected, 0 No, 1 Yes
-    int image;       // -1 none
+    int model;     // of the open installation
+    int panelType; // reported by the panel
+    int answers;   // -1 no question expected, 0 No, 1 Yes
+    int image;     // -1 none
     int endStep;
 };
 
@@ -366,8 +364,7 @@ TEST_F(RunnerTest, PanelTypeCheck)
     for (const TypeCase &c : cases) {
         SCOPED_TRACE(c.what);
         view = emu::RecordingView();
-        if (c.answers >= 0)
-            view.answers.push_back(c.answers == 1);
+        if (c.answers >= 0) view.answers.push_back(c.answers == 1);
         AddInstallation(c.model);
         codec.panelType = c.panelType;
         codec.calls.clear();
@@ -457,8 +454,7 @@ TEST_F(RunnerTest, EventLogStepEndsWhereTheCodecMovesThePartIndex)
 {
     UseSerial();
     codec.answer = [&](int step, int part, bool) {
-        if (step == 50 && part == 2)
-            state.PartIndex = 142; // memory complete after block 2
+        if (step == 50 && part == 2) state.PartIndex = 142; // memory complete after block 2
         return TError::LOGINADMIN;
     };
     ASSERT_EQ(Run(kCmdEventLog), kStepEnd);

@@ -18,7 +18,7 @@ namespace {
 // A bare pseudo-terminal: the test plays the far end on the master side.
 class Pty : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         termios raw{};
@@ -32,15 +32,17 @@ protected:
         ::close(master);
         ::close(slave);
     }
-    void Write(const std::vector<uint8_t> &bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Write(const std::vector<uint8_t> &bytes)
+    {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     std::vector<uint8_t> ReadMaster(std::size_t n)
     {
         std::vector<uint8_t> out(n);
         std::size_t got = 0;
         while (got < n) {
             const ssize_t r = ::read(master, out.data() + got, n - got);
-            if (r <= 0)
-                break;
+            if (r <= 0) break;
             got += static_cast<std::size_t>(r);
         }
         out.resize(got);
@@ -52,8 +54,7 @@ protected:
     {
         for (int i = 0; i < 2000; ++i) {
             int queued = 0;
-            if (::ioctl(slave, FIONREAD, &queued) == 0 && queued >= n)
-                return true;
+            if (::ioctl(slave, FIONREAD, &queued) == 0 && queued >= n) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;

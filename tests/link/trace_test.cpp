@@ -11,7 +11,7 @@ namespace {
 
 class ListSink : public TraceSink
 {
-public:
+  public:
     bool visible = true;
     int shown = 0;
     QStringList lines;

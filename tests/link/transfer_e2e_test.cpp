@@ -17,7 +17,7 @@ const QString kSuccess = QString::fromUtf8("Operación exitosa");
 // Keeps every part it reads in the scratch area; the live status also takes the panel type.
 class StoreParts : public SectionCodec
 {
-public:
+  public:
     StoreParts(int parts, bool liveStatus) : parts_(parts), liveStatus_(liveStatus) {}
     int PartCount() const override { return parts_; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override { return {&dm.CDSet_Tarnovelle}; }
@@ -26,26 +26,25 @@ public:
     {
         auto slot = ctx.PartSlot(64);
         std::copy_n(ctx.Reply().begin(), std::min<std::size_t>(64, ctx.Reply().size()), slot.begin());
-        if (liveStatus_ && ctx.part == parts_ - 1)
-            ctx.state.SystemType.System = ctx.state.Scratch[60] & 0x0F;
+        if (liveStatus_ && ctx.part == parts_ - 1) ctx.state.SystemType.System = ctx.state.Scratch[60] & 0x0F;
         ++decoded;
     }
     void Encode(CodecContext &, std::span<uint8_t>) override {}
     TError MapFailure(TError e) const override
     {
-        if (liveStatus_ && (e == TError::USER_KEYBOARD || e == TError::TELENABLE))
-            return e;
+        if (liveStatus_ && (e == TError::USER_KEYBOARD || e == TError::TELENABLE)) return e;
         return SectionCodec::MapFailure(e);
     }
     int decoded = 0;
 
-private:
+  private:
     int parts_;
     bool liveStatus_;
 };
 
 class TransferTest : public emu::LinkFixture
-{};
+{
+};
 
 } // namespace
 
@@ -80,8 +79,9 @@ TEST_F(TransferTest, RemoteManagementDisabledEndsWithItsWarning)
     ASSERT_TRUE(link.RunTestStep(0, false));
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.first().at(0).toInt(), kEndRemoteDisabled);
-    EXPECT_EQ(view.warnings, QStringList{QString::fromUtf8("Advertencia la administración no está habilitada\r\no el "
-                                                           "código de instalado está deshabilitado")});
+    EXPECT_EQ(view.warnings,
+              QStringList{QString::fromUtf8("Advertencia la administración no está habilitada\r\no el "
+                                            "código de instalado está deshabilitado")});
     EXPECT_EQ(view.status[0], "DESCONECTADO");
     EXPECT_EQ(panel.Requests().size(), 1u);
 }
@@ -140,7 +140,8 @@ TEST_F(TransferTest, PeripheralsPageReadEndToEnd)
     EXPECT_EQ(liveCodec->decoded, 7);
     EXPECT_EQ(peripheralCodec->decoded, 2);
     EXPECT_EQ(view.allProgressLines,
-              QStringList({"retry to send...", "retry to send...", QString::fromUtf8("Configuración: Perifericos part:  1"),
+              QStringList({"retry to send...", "retry to send...",
+                           QString::fromUtf8("Configuración: Perifericos part:  1"),
                            QString::fromUtf8("Configuración: Perifericos part:  2  ........Ok")}));
     EXPECT_EQ(view.status[4], "ID:8");
     EXPECT_EQ(view.panelImage, kPanelMatchImage);
@@ -175,5 +176,4 @@ TEST_F(TransferTest, RealTimingsForOneTestCommand)
     EXPECT_EQ(view.messages, QStringList{kSuccess});
     EXPECT_EQ(link.Settings().Timeout(), 65);
     EXPECT_EQ(panel.Requests().size(), 2u);
-
 }

@@ -20,7 +20,7 @@ namespace emu {
 // silent panel is given up after 300 ms.
 class LinkFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string error;
@@ -61,10 +61,8 @@ protected:
     int Run(int code, bool rw = false, int timeoutMs = 20000)
     {
         QSignalSpy finished(&link.Runner(), &lnk::TransferRunner::Finished);
-        if (!link.RecicleCommand(code, rw))
-            return -1;
-        if (!finished.wait(timeoutMs))
-            return -2;
+        if (!link.RecicleCommand(code, rw)) return -1;
+        if (!finished.wait(timeoutMs)) return -2;
         return finished.first().at(0).toInt();
     }
 

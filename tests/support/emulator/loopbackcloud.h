@@ -13,15 +13,14 @@ namespace emu {
 // back: the exchange's cloud path without a network.
 class LoopbackCloud : public lnk::CloudTransport
 {
-public:
+  public:
     explicit LoopbackCloud(PanelEmulator &panel) : panel_(panel) {}
 
     int SendFrame(std::span<const uint8_t> frame) override
     {
         ++sends;
         reply_.reset();
-        if (!connected || refuseSend)
-            return 0;
+        if (!connected || refuseSend) return 0;
         reply_ = panel_.Answer(std::vector<uint8_t>(frame.begin(), frame.end()));
         return 1;
     }
@@ -29,8 +28,7 @@ public:
     int ReceiveData(std::span<uint8_t> buffer, int waitSeconds) override
     {
         lastWait = waitSeconds;
-        if (!reply_)
-            return 0;
+        if (!reply_) return 0;
         const std::size_t n = std::min(buffer.size(), reply_->size());
         std::copy_n(reply_->begin(), n, buffer.begin());
         reply_.reset();
@@ -45,7 +43,7 @@ public:
     int sends = 0;
     int lastWait = 0;
 
-private:
+  private:
     PanelEmulator &panel_;
     std::optional<std::vector<uint8_t>> reply_;
 };

@@ -46,14 +46,12 @@ long long PanelEmulator::NowMs() const
 
 bool PanelEmulator::Start(std::string *error)
 {
-    if (running_)
-        return true;
+    if (running_) return true;
     termios raw{};
     cfmakeraw(&raw);
     char name[256] = {};
     if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-        if (error)
-            *error = std::string("openpty: ") + std::strerror(errno);
+        if (error) *error = std::string("openpty: ") + std::strerror(errno);
         return false;
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -70,8 +68,7 @@ bool PanelEmulator::Start(std::string *error)
 
 void PanelEmulator::Stop()
 {
-    if (!running_)
-        return;
+    if (!running_) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -120,15 +117,13 @@ void PanelEmulator::ConfigureFrom(const lnk::CodecRegistry &registry)
         const int parts = codec->PartCount();
         SetSection(step, parts, codec->PartLength(0));
         for (int p = 1; p < parts; ++p)
-            if (codec->PartLength(p) != codec->PartLength(0))
-                SetPartLength(step, p, codec->PartLength(p));
+            if (codec->PartLength(p) != codec->PartLength(0)) SetPartLength(step, p, codec->PartLength(p));
     }
 }
 
 int PanelEmulator::LengthOf(int step, int part) const
 {
-    if (const auto it = partLengths_.find({step, part}); it != partLengths_.end())
-        return it->second;
+    if (const auto it = partLengths_.find({step, part}); it != partLengths_.end()) return it->second;
     const auto it = geometry_.find(step);
     return it == geometry_.end() ? kDefaultPartLength : it->second.second;
 }
@@ -176,8 +171,7 @@ void PanelEmulator::ReleaseHeld()
     {
         std::lock_guard lock(mutex_);
         for (Pending &p : pending_)
-            if (p.dueMs < 0)
-                p.dueMs = 0;
+            if (p.dueMs < 0) p.dueMs = 0;
     }
     Wake();
 }
@@ -204,8 +198,7 @@ bool PanelEmulator::WaitForRequests(std::size_t count, int timeoutMs) const
 int PanelEmulator::QueuedAtTool() const
 {
     int queued = 0;
-    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &queued) != 0)
-        return 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &queued) != 0) return 0;
     return queued;
 }
 
@@ -219,8 +212,7 @@ bool PanelEmulator::WaitQueuedAtTool(int bytes, int timeoutMs) const
 {
     const long long until = NowMs() + timeoutMs;
     while (QueuedAtTool() < bytes) {
-        if (NowMs() >= until)
-            return false;
+        if (NowMs() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -238,8 +230,7 @@ void PanelEmulator::Run()
         int timeout = 100;
         {
             std::lock_guard lock(mutex_);
-            if (stop_)
-                return;
+            if (stop_) return;
             const long long now = NowMs();
             for (const Pending &p : pending_)
                 if (p.dueMs >= 0)
@@ -247,14 +238,12 @@ void PanelEmulator::Run()
         }
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
         const int r = ::poll(fds, 2, timeout);
-        if (r < 0 && errno != EINTR)
-            return;
+        if (r < 0 && errno != EINTR) return;
         if (fds[1].revents & POLLIN) {
             uint64_t v = 0;
             [[maybe_unused]] ssize_t n = ::read(wake_, &v, sizeof v);
         }
-        if (fds[0].revents & POLLIN)
-            HandleInput();
+        if (fds[0].revents & POLLIN) HandleInput();
         FlushDue();
     }
 }
@@ -264,24 +253,20 @@ void PanelEmulator::HandleInput()
     uint8_t buf[512];
     for (;;) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         const long long now = NowMs();
         std::vector<std::vector<uint8_t>> frames;
         {
             std::lock_guard lock(mutex_);
-            if (!input_.empty() && now - lastInputMs_ > kStaleInputMs)
-                input_.clear();
+            if (!input_.empty() && now - lastInputMs_ > kStaleInputMs) input_.clear();
             lastInputMs_ = now;
             input_.insert(input_.end(), buf, buf + n);
             for (;;) {
                 auto stx = std::find(input_.begin(), input_.end(), lnk::STX);
                 input_.erase(input_.begin(), stx);
-                if (input_.size() < 3)
-                    break;
+                if (input_.size() < 3) break;
                 const std::size_t total = std::size_t(input_[2]) + lnk::kFrameOverhead;
-                if (input_.size() < total)
-                    break;
+                if (input_.size() < total) break;
                 frames.emplace_back(input_.begin(), input_.begin() + static_cast<long>(total));
                 input_.erase(input_.begin(), input_.begin() + static_cast<long>(total));
             }
@@ -294,11 +279,9 @@ void PanelEmulator::HandleInput()
 bool PanelEmulator::TakeFault(int step, Fault &out)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->step >= 0 && it->step != step)
-            continue;
+        if (it->step >= 0 && it->step != step) continue;
         out = *it;
-        if (it->count > 0 && --it->count == 0)
-            faults_.erase(it);
+        if (it->count > 0 && --it->count == 0) faults_.erase(it);
         return true;
     }
     return false;
@@ -306,8 +289,7 @@ bool PanelEmulator::TakeFault(int step, Fault &out)
 
 std::vector<uint8_t> PanelEmulator::NormalAnswer(const Request &req)
 {
-    if (!req.valid)
-        return StatusFrame(lnk::kStatusInvalidPacket);
+    if (!req.valid) return StatusFrame(lnk::kStatusInvalidPacket);
     if (req.Step() == 0 && !req.IsWrite()) {
         std::vector<uint8_t> code(6, 0);
         std::copy_n(req.data.begin(), std::min<std::size_t>(6, req.data.size()), code.begin());
@@ -368,8 +350,7 @@ PanelEmulator::Outcome PanelEmulator::Process(const std::vector<uint8_t> &raw)
                 break;
             case FaultKind::WrongEcho: {
                 std::vector<uint8_t> data(out.answer.begin() + lnk::kOffData, out.answer.end() - 2);
-                if (data.empty())
-                    data.push_back(0);
+                if (data.empty()) data.push_back(0);
                 out.answer = lnk::BuildFrame(data, static_cast<uint16_t>((req.command2 + 1) % 63),
                                              static_cast<uint8_t>((req.Part() + 1) & 0x7F), false);
                 break;
@@ -378,21 +359,18 @@ PanelEmulator::Outcome PanelEmulator::Process(const std::vector<uint8_t> &raw)
                 out.answer = StatusFrame(fault.status);
                 break;
             }
-            if (fault.damageChecksum && out.answer.size() >= 2)
-                out.answer[out.answer.size() - 2] ^= 0x01;
+            if (fault.damageChecksum && out.answer.size() >= 2) out.answer[out.answer.size() - 2] ^= 0x01;
         }
     }
     changed_.notify_all();
-    if (log)
-        log(req);
+    if (log) log(req);
     return out;
 }
 
 void PanelEmulator::Serve(const std::vector<uint8_t> &raw)
 {
     Outcome out = Process(raw);
-    if (out.silent)
-        return;
+    if (out.silent) return;
     if (out.dueMs != 0) {
         {
             std::lock_guard lock(mutex_);
@@ -406,8 +384,7 @@ void PanelEmulator::Serve(const std::vector<uint8_t> &raw)
 std::optional<std::vector<uint8_t>> PanelEmulator::Answer(const std::vector<uint8_t> &request)
 {
     Outcome out = Process(request);
-    if (out.silent || out.dueMs < 0)
-        return std::nullopt;
+    if (out.silent || out.dueMs < 0) return std::nullopt;
     return out.answer;
 }
 
@@ -428,8 +405,7 @@ void PanelEmulator::FlushDue()
     }
     for (const auto &bytes : due)
         WriteOut(bytes);
-    if (!due.empty())
-        changed_.notify_all();
+    if (!due.empty()) changed_.notify_all();
 }
 
 void PanelEmulator::WriteOut(const std::vector<uint8_t> &bytes)

@@ -27,7 +27,7 @@ struct Request
     uint8_t command1 = 0;
     uint8_t command2 = 0;
     std::vector<uint8_t> data;
-    bool valid = false;     // checksum and end byte were right
+    bool valid = false; // checksum and end byte were right
 
     bool IsWrite() const { return (command1 & 0x80) != 0; }
     int Step() const { return command2; }
@@ -48,8 +48,8 @@ enum class FaultKind {
 struct Fault
 {
     FaultKind kind = FaultKind::Silence;
-    int step = -1;        // the step it applies to; -1 any
-    int count = 1;        // requests it applies to; -1 every one from now on
+    int step = -1; // the step it applies to; -1 any
+    int count = 1; // requests it applies to; -1 every one from now on
     uint8_t status = 0x83;
     int delayMs = 0;
     int keepBytes = 4;
@@ -62,7 +62,7 @@ struct Fault
 // and logs every request. It runs on its own thread.
 class PanelEmulator
 {
-public:
+  public:
     static constexpr int kDefaultPartLength = 64;
 
     PanelEmulator();
@@ -110,7 +110,7 @@ public:
     // Called for every request (on the panel's thread for the terminal).
     void SetRequestLog(std::function<void(const Request &)> log);
 
-private:
+  private:
     struct Pending
     {
         std::vector<uint8_t> bytes;
@@ -148,8 +148,8 @@ private:
     std::vector<uint8_t> input_;
     long long lastInputMs_ = 0;
     std::vector<uint8_t> loginCode_ = std::vector<uint8_t>(6, 0);
-    int LengthOf(int step, int part) const; // with the lock held
-    std::map<int, std::pair<int, int>> geometry_; // step -> (parts, part length)
+    int LengthOf(int step, int part) const;          // with the lock held
+    std::map<int, std::pair<int, int>> geometry_;    // step -> (parts, part length)
     std::map<std::pair<int, int>, int> partLengths_; // (step, part) -> its own length
     std::map<std::pair<int, int>, std::vector<uint8_t>> image_;
     std::deque<Fault> faults_;

@@ -14,18 +14,26 @@ namespace emu {
 // confirmation boxes from a queue (No when the queue is empty).
 class RecordingView : public lnk::LinkView
 {
-public:
+  public:
     static QString NameOf(lnk::LinkCommand c)
     {
         switch (c) {
-        case lnk::LinkCommand::Catalogue: return QStringLiteral("Catalogue");
-        case lnk::LinkCommand::ReadEventLog: return QStringLiteral("ReadEventLog");
-        case lnk::LinkCommand::EventLogArea: return QStringLiteral("EventLogArea");
-        case lnk::LinkCommand::ReadAll: return QStringLiteral("ReadAll");
-        case lnk::LinkCommand::WriteAll: return QStringLiteral("WriteAll");
-        case lnk::LinkCommand::Exit: return QStringLiteral("Exit");
-        case lnk::LinkCommand::WritePage: return QStringLiteral("WritePage");
-        case lnk::LinkCommand::ReadPage: return QStringLiteral("ReadPage");
+        case lnk::LinkCommand::Catalogue:
+            return QStringLiteral("Catalogue");
+        case lnk::LinkCommand::ReadEventLog:
+            return QStringLiteral("ReadEventLog");
+        case lnk::LinkCommand::EventLogArea:
+            return QStringLiteral("EventLogArea");
+        case lnk::LinkCommand::ReadAll:
+            return QStringLiteral("ReadAll");
+        case lnk::LinkCommand::WriteAll:
+            return QStringLiteral("WriteAll");
+        case lnk::LinkCommand::Exit:
+            return QStringLiteral("Exit");
+        case lnk::LinkCommand::WritePage:
+            return QStringLiteral("WritePage");
+        case lnk::LinkCommand::ReadPage:
+            return QStringLiteral("ReadPage");
         }
         return {};
     }
@@ -62,8 +70,7 @@ public:
     void ShowConnectionDialog() override { events << QStringLiteral("connection dialog"); }
     void ShowProgress() override
     {
-        if (!progressVisible)
-            progressLines.clear(); // a dialog that becomes visible starts empty
+        if (!progressVisible) progressLines.clear(); // a dialog that becomes visible starts empty
         progressVisible = true;
     }
     void HideProgress() override
@@ -94,8 +101,7 @@ public:
     {
         questions << text;
         events << QStringLiteral("question");
-        if (answers.empty())
-            return false;
+        if (answers.empty()) return false;
         const bool yes = answers.front();
         answers.pop_front();
         return yes;
