@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -207,6 +208,7 @@ void TForm_Anagrafica::buildUi()
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     QFont gridFont(QStringLiteral("Tahoma"));
     gridFont.setPixelSize(13);
+    gridFont.setBold(false);
     m_grid->setFont(gridFont);
     {
         QPalette pal = m_grid->palette();
@@ -223,24 +225,29 @@ void TForm_Anagrafica::buildUi()
     auto *bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("GroupBox_Bottom"));
     auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(2, 2, 2, 2);
+    bottomLayout->setSpacing(4);
     scroll->setWidget(bottom);
     scroll->setMinimumHeight(120);
 
     m_customer = new QGroupBox(bottom);
     m_customer->setObjectName(QStringLiteral("GroupBox6"));
-    auto *customerLayout = new QVBoxLayout(m_customer);
+    m_customer->setMinimumWidth(180);
+    auto *customerLayout = new QGridLayout(m_customer);
+    customerLayout->setContentsMargins(6, 6, 6, 6);
+    customerLayout->setVerticalSpacing(2);
+    customerLayout->setColumnStretch(1, 1);
+    int customerRow = 0;
     auto addField = [&](const QString &labelName, const QString &caption, DBEdit *edit) {
-        auto *row = new QHBoxLayout;
         auto *picture = new QLabel(m_customer);
         picture->setObjectName(labelName);
         picture->setPixmap(ProgramIcon().pixmap(16, 16));
         auto *label = new QLabel(caption, m_customer);
         label->setTextFormat(Qt::PlainText);
-        label->setMinimumWidth(150);
-        row->addWidget(picture);
-        row->addWidget(label);
-        row->addWidget(edit, 1);
-        customerLayout->addLayout(row);
+        customerLayout->addWidget(picture, customerRow, 0);
+        customerLayout->addWidget(label, customerRow, 1);
+        customerLayout->addWidget(edit, customerRow + 1, 0, 1, 2);
+        customerRow += 2;
     };
     m_nome = new DBEdit(m_customer);
     m_nome->setObjectName(QStringLiteral("DBEdit1"));
