@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -259,14 +260,21 @@ void DBEdit::refresh()
         return;
     applyField();
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
+    const ds::RecordId record = f ? m_link.dataset()->bookmark() : ds::NoRecord;
+    // What the user is typing into the record being edited stays until it is written.
+    if (f && m_typed && m_link.editing() && record == m_shownRecord)
+        return;
+    m_shownRecord = record;
     const QString stored = f ? f->asString() : QString();
     const EditMask mask = TranslateEditMask(m_appliedMask);
     if (StoredText(mask, this) != stored)
         setText(EditText(mask, stored));
+    m_typed = false;
 }
 
 void DBEdit::onTextEdited()
 {
+    m_typed = true;
     ds::Field *f = m_link.field();
     // Text fields follow every keystroke, so that nothing typed is lost when something else posts the
     // record; other kinds are written when the edit is left (a half-typed number is no value yet).
@@ -288,6 +296,7 @@ void DBEdit::updateRecord()
     m_writing = true;
     const bool ok = m_link.write(value, this);
     m_writing = false;
+    m_typed = false;
     if (!ok)
         refresh();
 }
@@ -309,9 +318,16 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void DBEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT clicked();
+}
+
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason && isModified())
+    if (event->reason() != Qt::PopupFocusReason && m_typed)
         updateRecord();
     QLineEdit::focusOutEvent(event);
 }

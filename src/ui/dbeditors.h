@@ -112,10 +112,12 @@ public:
 
 Q_SIGNALS:
     void enterPressed();
+    void clicked(); // a mouse click into the edit (after the focus moved)
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyField();
@@ -128,6 +130,8 @@ private:
     int m_maxChars = 0;
     QString m_appliedMask;
     QAction *m_toggle = nullptr;
+    ds::RecordId m_shownRecord = ds::NoRecord;
+    bool m_typed = false; // typed text not yet written
 };
 
 class DBCheckBox : public QCheckBox

@@ -192,7 +192,7 @@ QString StoredTextOf(const EditMask &mask, const QString &displayText)
     }
     if (!anyInput)
         return QString();
-    if (!anyLiteral) {
+    if (!anyLiteral || !mask.saveLiterals) {
         while (out.endsWith(QLatin1Char(' ')))
             out.chop(1);
     }

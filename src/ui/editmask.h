@@ -41,8 +41,8 @@ void ApplyEditMask(QLineEdit *edit, const EditMask &mask);
 void ApplyEditMask(QLineEdit *edit, const QString &mask);
 
 // The field value of what the line edit holds: unfilled positions become blanks, literals stay or go
-// by the mask; an edit whose input positions are all blank gives the empty text. A mask without any
-// literal gives the typed characters without trailing blanks.
+// by the mask; an edit whose input positions are all blank gives the empty text. Where no literal is
+// stored (a mask without literals, or one that drops them) trailing blanks are dropped too.
 QString StoredText(const EditMask &mask, const QLineEdit *edit);
 // The same for an edit text as Qt shows it (blank character at unfilled positions).
 QString StoredTextOf(const EditMask &mask, const QString &displayText);
