@@ -14,9 +14,9 @@
 //   dm.CDSet_Ingressi.first();                      // its zones
 //   dm.fieldObject("CDSet_Uscite_Nome")->asString();
 //
-// Store behaviour bound at construction: insert caps of 24 datasets (refused silently while not
-// filling defaults; canInsert asks first), delete cascades of 6 datasets, and the change rules of
-// the fields listed in rules.h. Messages and the link's state go through StoreHooks (storehooks.h).
+// Store behaviour bound at construction: insert caps of 24 datasets (a row beyond the cap is refused
+// silently, except while the store fills a new installation; canInsert asks first), delete cascades
+// of 6 datasets, and the change rules of the fields listed below. Messages and the link's state go through StoreHooks (storehooks.h).
 #pragma once
 
 #include "dataset/dataset.h"
