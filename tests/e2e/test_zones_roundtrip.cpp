@@ -42,13 +42,22 @@ QStringList ZoneFields()
     QStringList f{"_TipoIngresso", "_FuncIngresso"};
     for (int k = 1; k <= 8; ++k)
         f << QStringLiteral("_Pz%1").arg(k);
-    f << "_LinkUser" << "_LinkUserID";
+    f << "_LinkUser"
+      << "_LinkUserID";
     for (int n = 1; n <= 8; ++n)
         f << QStringLiteral("_TipoChiamataTel%1").arg(n);
     for (int k = 1; k <= 4; ++k)
         f << QStringLiteral("_IMsg%1").arg(k) << QStringLiteral("_Msg%1").arg(k);
-    f << "_AttSirIngresso" << "_TimeInIngresso" << "_CicliEsclusione" << "_BloccoEx" << "_Test" << "_BuzzTast"
-      << "_AutoEx" << "_TipoNc" << "_Reinclusion" << "_ImpulsiIngresso";
+    f << "_AttSirIngresso"
+      << "_TimeInIngresso"
+      << "_CicliEsclusione"
+      << "_BloccoEx"
+      << "_Test"
+      << "_BuzzTast"
+      << "_AutoEx"
+      << "_TipoNc"
+      << "_Reinclusion"
+      << "_ImpulsiIngresso";
     return f;
 }
 
@@ -58,9 +67,12 @@ using Snapshot = std::map<std::pair<int, QString>, QString>;
 QString Typed(ds::Field &f)
 {
     switch (f.kind()) {
-    case ds::FieldKind::Boolean: return f.asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-    case ds::FieldKind::Integer: return QString::number(f.asInteger());
-    default: return f.asString();
+    case ds::FieldKind::Boolean:
+        return f.asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case ds::FieldKind::Integer:
+        return QString::number(f.asInteger());
+    default:
+        return f.asString();
     }
 }
 
@@ -95,7 +107,7 @@ struct Model
 
 class ZonesRoundTrip : public emu::LinkFixture, public ::testing::WithParamInterface<Model>
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -122,10 +134,8 @@ protected:
     int RunStep(int step, bool write)
     {
         QSignalSpy finished(&link.Runner(), &TransferRunner::Finished);
-        if (!link.RunTestStep(step, write))
-            return -1;
-        if (!finished.wait(20000))
-            return -2;
+        if (!link.RunTestStep(step, write)) return -1;
+        if (!finished.wait(20000)) return -2;
         return finished.first().at(0).toInt();
     }
 
@@ -168,7 +178,8 @@ protected:
             d.fieldByName("_LinkUserID").setInteger(u);
             d.fieldByName("_LinkUser").setString(u > 0 ? UserName(u) : QString());
             for (int n = 1; n <= 8; ++n)
-                d.fieldByName(QStringLiteral("_TipoChiamataTel%1").arg(n)).setString(PhoneNotifyList().at((z + n) % 4));
+                d.fieldByName(QStringLiteral("_TipoChiamataTel%1").arg(n))
+                    .setString(PhoneNotifyList().at((z + n) % 4));
             for (int k = 1; k <= 4; ++k) {
                 const int m = (z * 3 + k) % 187;
                 d.fieldByName(QStringLiteral("_IMsg%1").arg(k)).setInteger(m);
@@ -239,7 +250,8 @@ TEST_P(ZonesRoundTrip, ZoneStepsSurviveWhatTheirBytesCarry)
 
     const int steps[] = {3, 4, 5, 7, 8, 9, 10, 11, 12};
     for (int step : steps)
-        ASSERT_EQ(RunStep(step, true), kStepEnd) << "write " << step << " " << view.warnings.join("|").toStdString();
+        ASSERT_EQ(RunStep(step, true), kStepEnd)
+            << "write " << step << " " << view.warnings.join("|").toStdString();
 
     // Every part reached the panel as the section lays it out.
     for (int step : steps) {
@@ -263,8 +275,7 @@ TEST_P(ZonesRoundTrip, ZoneStepsSurviveWhatTheirBytesCarry)
     ASSERT_EQ(read.size(), written.size());
     std::set<Difference> differences;
     for (const auto &[key, value] : written) {
-        if (read.at(key) != value)
-            differences.insert({key.first, key.second, value, read.at(key)});
+        if (read.at(key) != value) differences.insert({key.first, key.second, value, read.at(key)});
     }
 
     const QString none = PhoneNotifyList().at(0);
@@ -311,6 +322,8 @@ TEST_P(ZonesRoundTrip, ZoneStepsSurviveWhatTheirBytesCarry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ZonesRoundTrip,
-                         ::testing::Values(Model{"Lt560", PanelModelLT560, PanelModelLT560}, Model{"M6", 2, 2},
-                                           Model{"NoModel", 0, 2}),
-                         [](const ::testing::TestParamInfo<Model> &info) { return std::string(info.param.name); });
+                         ::testing::Values(Model{"Lt560", PanelModelLT560, PanelModelLT560},
+                                           Model{"M6", 2, 2}, Model{"NoModel", 0, 2}),
+                         [](const ::testing::TestParamInfo<Model> &info) {
+                             return std::string(info.param.name);
+                         });

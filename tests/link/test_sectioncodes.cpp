@@ -54,7 +54,11 @@ TEST(SectionBytes, SixteenBitValuesBothOrdersAndBounds)
 TEST(SectionBitGroups, FirstRecordInBitZero)
 {
     std::array<uint8_t, 8> group{};
-    struct Case { int index; const char *bytes; };
+    struct Case
+    {
+        int index;
+        const char *bytes;
+    };
     const Case cases[] = {
         {0, "01 00 00 00 00 00 00 00"},
         {7, "81 00 00 00 00 00 00 00"},
@@ -127,7 +131,7 @@ TEST(SectionOptionCodes, ByteCharacters)
 // A small installation of the data module: one master row, a few zones and messages.
 class SectionCodesData : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         dm.CDSet_Tarnovelle.append();
@@ -201,8 +205,7 @@ TEST_F(SectionCodesData, EditEachRecordStopsAtTheFailingRecord)
                                 [&](int recNo) {
                                     ++visited;
                                     dm.CDSet_Ingressi.fieldByName("_TimeInIngresso").setInteger(recNo * 10);
-                                    if (recNo == 2)
-                                        throw ConversionError("bad");
+                                    if (recNo == 2) throw ConversionError("bad");
                                 }),
                  ConversionError);
     EXPECT_EQ(visited, 2);
@@ -240,19 +243,22 @@ TEST(SectionTimes, TextsUseTheLocaleSeparators)
 
 TEST(SectionTimes, PiecesAndSeconds)
 {
-    struct Case { const char *text; int piece; ShortPiece rule; int value; bool fails; };
+    struct Case
+    {
+        const char *text;
+        int piece;
+        ShortPiece rule;
+        int value;
+        bool fails;
+    };
     const Case cases[] = {
-        {"08:30", 0, ShortPiece::AsIs, 8, false},
-        {"08:30", 1, ShortPiece::AsIs, 30, false},
-        {" 8:30", 0, ShortPiece::AsIs, 8, false},   // a leading blank is skipped
-        {"8 :30", 0, ShortPiece::AsIs, 0, true},    // a trailing one is not
-        {"  :30", 0, ShortPiece::AsIs, 0, true},
-        {"ab:30", 0, ShortPiece::AsIs, 0, true},
-        {"08:3", 1, ShortPiece::AsIs, 3, false},
-        {"08:3", 1, ShortPiece::CountsZero, 0, false},
-        {"08:30", 2, ShortPiece::AsIs, 0, true},      // no seconds: empty piece
-        {"08:30", 2, ShortPiece::CountsZero, 0, false},
-        {"08:x0:00", 1, ShortPiece::CountsZero, 0, true},
+        {"08:30", 0, ShortPiece::AsIs, 8, false},       {"08:30", 1, ShortPiece::AsIs, 30, false},
+        {" 8:30", 0, ShortPiece::AsIs, 8, false}, // a leading blank is skipped
+        {"8 :30", 0, ShortPiece::AsIs, 0, true},  // a trailing one is not
+        {"  :30", 0, ShortPiece::AsIs, 0, true},        {"ab:30", 0, ShortPiece::AsIs, 0, true},
+        {"08:3", 1, ShortPiece::AsIs, 3, false},        {"08:3", 1, ShortPiece::CountsZero, 0, false},
+        {"08:30", 2, ShortPiece::AsIs, 0, true}, // no seconds: empty piece
+        {"08:30", 2, ShortPiece::CountsZero, 0, false}, {"08:x0:00", 1, ShortPiece::CountsZero, 0, true},
     };
     for (const Case &c : cases) {
         if (c.fails)

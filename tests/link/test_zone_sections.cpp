@@ -34,7 +34,7 @@ using FieldValues = std::map<QString, QVariant>;
 // A four-zone installation, with three users, three messages and three adaptation rows.
 class ZoneSections : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Seed(PanelModelLT560); }
 
     void Seed(int model)
@@ -66,23 +66,56 @@ protected:
         for (int z = 1; z <= 4; ++z)
             ClearZone(z);
         SetRow(dm.CDSet_Ingressi, 1,
-               {{"_Nome", "ENTRADA"}, {"_TipoIngresso", "Switch Alarm"}, {"_FuncIngresso", "Robo"},
-                {"_Pz1", true}, {"_Pz3", true}, {"_LinkUserID", 2}, {"_LinkUser", "BRUNO"},
-                {"_TipoChiamataTel1", "SMS"}, {"_TipoChiamataTel2", "Call"}, {"_TipoChiamataTel3", "Call + SMS"},
-                {"_TipoChiamataTel4", "No configurdo"}, {"_IMsg1", 1}, {"_IMsg2", 2}, {"_IMsg3", 258},
-                {"_IMsg4", 0}, {"_AttSirIngresso", "Interna"}, {"_TimeInIngresso", 30}, {"_CicliEsclusione", 3},
-                {"_BloccoEx", true}, {"_BuzzTast", true}, {"_TipoNc", "N.O."}, {"_Reinclusion", true},
+               {{"_Nome", "ENTRADA"},
+                {"_TipoIngresso", "Switch Alarm"},
+                {"_FuncIngresso", "Robo"},
+                {"_Pz1", true},
+                {"_Pz3", true},
+                {"_LinkUserID", 2},
+                {"_LinkUser", "BRUNO"},
+                {"_TipoChiamataTel1", "SMS"},
+                {"_TipoChiamataTel2", "Call"},
+                {"_TipoChiamataTel3", "Call + SMS"},
+                {"_TipoChiamataTel4", "No configurdo"},
+                {"_IMsg1", 1},
+                {"_IMsg2", 2},
+                {"_IMsg3", 258},
+                {"_IMsg4", 0},
+                {"_AttSirIngresso", "Interna"},
+                {"_TimeInIngresso", 30},
+                {"_CicliEsclusione", 3},
+                {"_BloccoEx", true},
+                {"_BuzzTast", true},
+                {"_TipoNc", "N.O."},
+                {"_Reinclusion", true},
                 {"_ImpulsiIngresso", 2}});
         SetRow(dm.CDSet_Ingressi, 2,
-               {{"_TipoIngresso", "3Resistencias-2.2K-1K-4.7K"}, {"_FuncIngresso", "Falla"},
-                {"_Pz1", true}, {"_Pz2", true}, {"_Pz3", true}, {"_Pz4", true}, {"_Pz5", true}, {"_Pz6", true},
-                {"_Pz7", true}, {"_Pz8", true}, {"_LinkUserID", 0}, {"_TipoChiamataTel1", "Fax"},
-                {"_TipoChiamataTel8", "sms"}, {"_IMsg1", 186}, {"_AttSirIngresso", "Todo"},
-                {"_TimeInIngresso", 300}, {"_CicliEsclusione", 255}, {"_Test", true}, {"_TipoNc", "N.C."},
+               {{"_TipoIngresso", "3Resistencias-2.2K-1K-4.7K"},
+                {"_FuncIngresso", "Falla"},
+                {"_Pz1", true},
+                {"_Pz2", true},
+                {"_Pz3", true},
+                {"_Pz4", true},
+                {"_Pz5", true},
+                {"_Pz6", true},
+                {"_Pz7", true},
+                {"_Pz8", true},
+                {"_LinkUserID", 0},
+                {"_TipoChiamataTel1", "Fax"},
+                {"_TipoChiamataTel8", "sms"},
+                {"_IMsg1", 186},
+                {"_AttSirIngresso", "Todo"},
+                {"_TimeInIngresso", 300},
+                {"_CicliEsclusione", 255},
+                {"_Test", true},
+                {"_TipoNc", "N.C."},
                 {"_ImpulsiIngresso", 255}});
         SetRow(dm.CDSet_Ingressi, 3,
-               {{"_TipoIngresso", "texto raro"}, {"_FuncIngresso", "otra"}, {"_AttSirIngresso", "externa"},
-                {"_LinkUserID", 300}, {"_TipoNc", "n.o."}});
+               {{"_TipoIngresso", "texto raro"},
+                {"_FuncIngresso", "otra"},
+                {"_AttSirIngresso", "externa"},
+                {"_LinkUserID", 300},
+                {"_TipoNc", "n.o."}});
         SetRow(dm.CDSet_Ingressi, 4, {{"_AutoEx", true}});
         dm.CDSet_Ingressi.first();
     }
@@ -96,7 +129,8 @@ protected:
         }
     }
 
-    static void SetRow(ds::Dataset &d, int recNo, const std::vector<std::pair<const char *, QVariant>> &values)
+    static void SetRow(ds::Dataset &d, int recNo,
+                       const std::vector<std::pair<const char *, QVariant>> &values)
     {
         d.setRecNo(recNo);
         d.edit();
@@ -112,8 +146,7 @@ protected:
         d.setRecNo(z);
         d.edit();
         for (int i = 0; i < d.fieldCount(); ++i) {
-            if (d.fieldDef(i).name != QLatin1String("_ID"))
-                d.field(i).clear();
+            if (d.fieldDef(i).name != QLatin1String("_ID")) d.field(i).clear();
         }
         d.post();
     }
@@ -138,9 +171,11 @@ protected:
                 const QVariant want = rows[z][std::size_t(f)];
                 const QVariant have = got.at(fields[f]);
                 if (want.typeId() == QMetaType::Bool)
-                    EXPECT_EQ(have.toBool(), want.toBool()) << "zone " << z + 1 << " " << fields[f].toStdString();
+                    EXPECT_EQ(have.toBool(), want.toBool())
+                        << "zone " << z + 1 << " " << fields[f].toStdString();
                 else if (want.typeId() == QMetaType::Int)
-                    EXPECT_EQ(have.toInt(), want.toInt()) << "zone " << z + 1 << " " << fields[f].toStdString();
+                    EXPECT_EQ(have.toInt(), want.toInt())
+                        << "zone " << z + 1 << " " << fields[f].toStdString();
                 else
                     EXPECT_EQ(have.toString(), want.toString())
                         << "zone " << z + 1 << " " << fields[f].toStdString();
@@ -155,10 +190,9 @@ protected:
 
 class ZoneSectionsOtherModel : public ZoneSections
 {
-protected:
+  protected:
     void SetUp() override { Seed(0); }
 };
-
 
 } // namespace
 
@@ -166,7 +200,13 @@ protected:
 
 TEST_F(ZoneSections, WriteOneBytePerZoneSections)
 {
-    struct Case { int step; int part; std::string zones; uint8_t fill; };
+    struct Case
+    {
+        int step;
+        int part;
+        std::string zones;
+        uint8_t fill;
+    };
     const Case cases[] = {
         // wiring type: position in the type list, 0 for a text in no list; filler '-'
         {3, 0, "02 0F 00 00", 0x2D},
@@ -183,7 +223,8 @@ TEST_F(ZoneSections, WriteOneBytePerZoneSections)
         {10, 1, "03 FF 00 00", 0x00},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Write(c.step, c.part), HexText(Image(c.zones, 64, c.fill))) << "section " << c.step << " part " << c.part;
+        EXPECT_EQ(Write(c.step, c.part), HexText(Image(c.zones, 64, c.fill)))
+            << "section " << c.step << " part " << c.part;
 }
 
 TEST_F(ZoneSections, WritePulseCountKeepsItsTwoFillers)
@@ -264,8 +305,8 @@ TEST_F(ZoneSections, ReadWiringType)
 {
     // Bytes beyond the four zones belong to no record and change nothing.
     DecodeZonePart(dm, 3, 0, Image("02 0F 10 FF", 64, 0x05));
-    ExpectZones({"_TipoIngresso"}, {{"Switch Alarm"}, {"3Resistencias-2.2K-1K-4.7K"}, {"No configurada"},
-                                    {"No configurada"}});
+    ExpectZones({"_TipoIngresso"},
+                {{"Switch Alarm"}, {"3Resistencias-2.2K-1K-4.7K"}, {"No configurada"}, {"No configurada"}});
 }
 
 TEST_F(ZoneSections, ReadFunctionKeepsTheFieldForALetterInNoList)
@@ -373,16 +414,16 @@ TEST_F(ZoneSections, ReadOptionBitsAndAdaptationLt560)
 
 TEST_F(ZoneSectionsOtherModel, ReadOptionBitsLeavesTheContactTypeAlone)
 {
-    DecodeZonePart(dm, 11, 0, Image("00 00 00 00 00 00 00 00 "
-                                    "00 00 00 00 00 00 00 00 "
-                                    "00 00 00 00 00 00 00 00 "
-                                    "00 00 00 00 00 00 00 00 "
-                                    "0F 00 00 00 00 00 00 00 "
-                                    "0F 00 00 00 00 00 00 00 "
-                                    "01",
-                                    64, 0x00));
-    ExpectZones({"_TipoNc", "_Reinclusion"},
-                {{"N.O.", true}, {"N.C.", true}, {"n.o.", true}, {"", true}});
+    DecodeZonePart(dm, 11, 0,
+                   Image("00 00 00 00 00 00 00 00 "
+                         "00 00 00 00 00 00 00 00 "
+                         "00 00 00 00 00 00 00 00 "
+                         "00 00 00 00 00 00 00 00 "
+                         "0F 00 00 00 00 00 00 00 "
+                         "0F 00 00 00 00 00 00 00 "
+                         "01",
+                         64, 0x00));
+    ExpectZones({"_TipoNc", "_Reinclusion"}, {{"N.O.", true}, {"N.C.", true}, {"n.o.", true}, {"", true}});
     dm.CDSet_Adattamento.first();
     EXPECT_EQ(dm.CDSet_Adattamento.fieldByName("_Adattamento").asInteger(), 10);
 }
@@ -404,7 +445,13 @@ TEST_F(ZoneSections, ReadOfAShortOneBytePerZoneReplyLeavesTheOtherZones)
 
 TEST_F(ZoneSections, SectionTable)
 {
-    struct Row { int step; int parts; bool gathered; QStringList datasets; };
+    struct Row
+    {
+        int step;
+        int parts;
+        bool gathered;
+        QStringList datasets;
+    };
     const Row rows[] = {
         {3, 1, false, {"CDSet_Ingressi"}},
         {4, 1, false, {"CDSet_Ingressi"}},

@@ -32,7 +32,7 @@ std::vector<uint8_t> Image(const std::string &hex, std::size_t length, uint8_t f
 // registered, talking to the emulator over the serial side.
 class ZoneSectionLink : public emu::LinkFixture
 {
-protected:
+  protected:
     void SetUp() override { Start(PanelModelLT560); }
 
     void Start(int model)
@@ -56,8 +56,7 @@ protected:
     {
         const auto requests = panel.Requests();
         for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-            if (it->IsWrite())
-                return it->data;
+            if (it->IsWrite()) return it->data;
         }
         return {};
     }
@@ -79,7 +78,7 @@ protected:
 
 class ZoneSectionLinkOtherModel : public ZoneSectionLink
 {
-protected:
+  protected:
     void SetUp() override { Start(0); }
 };
 
@@ -112,7 +111,8 @@ TEST_F(ZoneSectionLink, WriteSendsTheRequestedPartWithTheWriteBit)
     EXPECT_EQ(requests[0].command1, 0x80);
     EXPECT_EQ(requests[0].command2, 7);
     // Every zone of a new installation is "not configured" for every phone.
-    EXPECT_EQ(HexText(requests[0].data), HexText(Image("2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 56", 64, 0x2D)));
+    EXPECT_EQ(HexText(requests[0].data),
+              HexText(Image("2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 56", 64, 0x2D)));
     EXPECT_EQ(HexText(requests[0].raw), HexText(BuildFrame(requests[0].data, 7, 0, true)));
 
     ASSERT_EQ(link.codec().LogIn(7, 5, true), TError::LOGINADMIN);
@@ -150,7 +150,8 @@ TEST_F(ZoneSectionLinkOtherModel, WriteOfOptionBitsIsThirtyTwoBytesForModelZero)
 TEST_F(ZoneSectionLink, GatheredSectionDecodesOnlyWhenTheLastPartArrives)
 {
     for (int part = 0; part < 8; ++part)
-        panel.SetPart(7, part, Image(part == 0 ? "53 53 53 53 53 53 53 53" : "", 64, part == 7 ? 0x54 : 0x56));
+        panel.SetPart(7, part,
+                      Image(part == 0 ? "53 53 53 53 53 53 53 53" : "", 64, part == 7 ? 0x54 : 0x56));
     const QString none = PhoneNotifyList().at(0);
 
     for (int part = 0; part < 7; ++part) {
@@ -182,8 +183,7 @@ TEST_F(ZoneSectionLink, FailureOnTheThirdRecordKeepsTheFirstTwoAndRestoresTheDat
     z.setRecNo(5);
     int refreshes = 0;
     const int token = z.subscribe([&](const ds::DatasetEvent &e) {
-        if (e.kind == ds::DatasetEventKind::Reset)
-            ++refreshes;
+        if (e.kind == ds::DatasetEventKind::Reset) ++refreshes;
     });
     z.beforePost = [](ds::Dataset &d) {
         if (d.fieldByName("_ID").asInteger() == 3)

@@ -10,39 +10,41 @@ namespace lnk {
 
 // ---- Bytes -----------------------------------------------------------------------------------
 
-void Fill(std::span<uint8_t> area, uint8_t value) { std::fill(area.begin(), area.end(), value); }
+void Fill(std::span<uint8_t> area, uint8_t value)
+{
+    std::fill(area.begin(), area.end(), value);
+}
 
 void FillRange(std::span<uint8_t> area, std::size_t offset, std::size_t count, uint8_t value)
 {
-    if (offset >= area.size())
-        return;
+    if (offset >= area.size()) return;
     const std::size_t n = std::min(count, area.size() - offset);
     std::fill_n(area.begin() + static_cast<std::ptrdiff_t>(offset), n, value);
 }
 
 bool PutByte(std::span<uint8_t> area, std::size_t offset, uint8_t value)
 {
-    if (offset >= area.size())
-        return false;
+    if (offset >= area.size()) return false;
     area[offset] = value;
     return true;
 }
 
 std::optional<uint8_t> ByteAt(std::span<const uint8_t> area, std::size_t offset)
 {
-    if (offset >= area.size())
-        return std::nullopt;
+    if (offset >= area.size()) return std::nullopt;
     return area[offset];
 }
 
 namespace {
-bool TwoFit(std::size_t size, std::size_t offset) { return offset < size && size - offset >= 2; }
+bool TwoFit(std::size_t size, std::size_t offset)
+{
+    return offset < size && size - offset >= 2;
+}
 } // namespace
 
 bool PutU16BE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
 {
-    if (!TwoFit(area.size(), offset))
-        return false;
+    if (!TwoFit(area.size(), offset)) return false;
     area[offset] = static_cast<uint8_t>(value >> 8);
     area[offset + 1] = static_cast<uint8_t>(value & 0xFF);
     return true;
@@ -50,15 +52,13 @@ bool PutU16BE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
 
 std::optional<uint16_t> U16BEAt(std::span<const uint8_t> area, std::size_t offset)
 {
-    if (!TwoFit(area.size(), offset))
-        return std::nullopt;
+    if (!TwoFit(area.size(), offset)) return std::nullopt;
     return static_cast<uint16_t>((area[offset] << 8) | area[offset + 1]);
 }
 
 bool PutU16LE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
 {
-    if (!TwoFit(area.size(), offset))
-        return false;
+    if (!TwoFit(area.size(), offset)) return false;
     area[offset] = static_cast<uint8_t>(value & 0xFF);
     area[offset + 1] = static_cast<uint8_t>(value >> 8);
     return true;
@@ -66,8 +66,7 @@ bool PutU16LE(std::span<uint8_t> area, std::size_t offset, uint16_t value)
 
 std::optional<uint16_t> U16LEAt(std::span<const uint8_t> area, std::size_t offset)
 {
-    if (!TwoFit(area.size(), offset))
-        return std::nullopt;
+    if (!TwoFit(area.size(), offset)) return std::nullopt;
     return static_cast<uint16_t>(area[offset] | (area[offset + 1] << 8));
 }
 
@@ -75,11 +74,9 @@ std::optional<uint16_t> U16LEAt(std::span<const uint8_t> area, std::size_t offse
 
 bool PutGroupBit(std::span<uint8_t> group, int index, bool on)
 {
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     const std::size_t byte = static_cast<std::size_t>(index) / 8;
-    if (byte >= group.size())
-        return false;
+    if (byte >= group.size()) return false;
     const uint8_t mask = static_cast<uint8_t>(1u << (index % 8));
     if (on)
         group[byte] |= mask;
@@ -90,11 +87,9 @@ bool PutGroupBit(std::span<uint8_t> group, int index, bool on)
 
 std::optional<bool> GroupBit(std::span<const uint8_t> group, int index)
 {
-    if (index < 0)
-        return std::nullopt;
+    if (index < 0) return std::nullopt;
     const std::size_t byte = static_cast<std::size_t>(index) / 8;
-    if (byte >= group.size())
-        return std::nullopt;
+    if (byte >= group.size()) return std::nullopt;
     return (group[byte] & (1u << (index % 8))) != 0;
 }
 
@@ -116,12 +111,14 @@ void SetFlagsFromByte(ds::Dataset &dataset, const QString &prefix, uint8_t bits,
 
 // ---- Option codes ----------------------------------------------------------------------------
 
-QString ByteChar(uint8_t value) { return QString(QChar(static_cast<char16_t>(value))); }
+QString ByteChar(uint8_t value)
+{
+    return QString(QChar(static_cast<char16_t>(value)));
+}
 
 uint8_t FirstCharByte(const QString &text, uint8_t fallback)
 {
-    if (text.isEmpty())
-        return fallback;
+    if (text.isEmpty()) return fallback;
     return static_cast<uint8_t>(text.at(0).unicode() & 0xFF);
 }
 
@@ -133,23 +130,20 @@ uint8_t IndexCode(const PickList &list, const QString &text, uint8_t fallback)
 
 std::optional<QString> IndexText(const PickList &list, int code)
 {
-    if (code < 0 || code >= list.count())
-        return std::nullopt;
+    if (code < 0 || code >= list.count()) return std::nullopt;
     return list.at(code);
 }
 
 uint8_t LetterCode(const PickList &texts, const PickList &codes, const QString &text, uint8_t fallback)
 {
     const int i = texts.indexOf(text);
-    if (i < 0 || i >= codes.count())
-        return fallback;
+    if (i < 0 || i >= codes.count()) return fallback;
     return FirstCharByte(codes.at(i), fallback);
 }
 
 std::optional<QString> LetterText(const PickList &texts, const PickList &codes, uint8_t value)
 {
-    if (value == 0)
-        return std::nullopt; // a one-character text of code 0 is in no list
+    if (value == 0) return std::nullopt; // a one-character text of code 0 is in no list
     const int i = codes.indexOf(ByteChar(value));
     return IndexText(texts, i);
 }
@@ -157,8 +151,7 @@ std::optional<QString> LetterText(const PickList &texts, const PickList &codes, 
 bool SetIndexOption(ds::Field &field, const PickList &list, int code)
 {
     const std::optional<QString> text = IndexText(list, code);
-    if (!text)
-        return false;
+    if (!text) return false;
     field.setString(*text);
     return true;
 }
@@ -166,8 +159,7 @@ bool SetIndexOption(ds::Field &field, const PickList &list, int code)
 bool SetLetterOption(ds::Field &field, const PickList &texts, const PickList &codes, uint8_t value)
 {
     const std::optional<QString> text = LetterText(texts, codes, value);
-    if (!text)
-        return false;
+    if (!text) return false;
     field.setString(*text);
     return true;
 }
@@ -175,18 +167,15 @@ bool SetLetterOption(ds::Field &field, const PickList &texts, const PickList &co
 uint8_t FixedLetterCode(const PickList &list, const char *letters, const QString &text, uint8_t fallback)
 {
     const int i = list.indexOf(text);
-    if (i < 0 || static_cast<std::size_t>(i) >= std::char_traits<char>::length(letters))
-        return fallback;
+    if (i < 0 || static_cast<std::size_t>(i) >= std::char_traits<char>::length(letters)) return fallback;
     return static_cast<uint8_t>(letters[i]);
 }
 
 std::optional<QString> FixedLetterText(const PickList &list, const char *letters, uint8_t value)
 {
-    if (value == 0)
-        return std::nullopt;
+    if (value == 0) return std::nullopt;
     for (int i = 0; letters[i] != '\0'; ++i) {
-        if (static_cast<uint8_t>(letters[i]) == value)
-            return IndexText(list, i);
+        if (static_cast<uint8_t>(letters[i]) == value) return IndexText(list, i);
     }
     return std::nullopt;
 }
@@ -201,25 +190,25 @@ bool PutMessageRef(std::span<uint8_t> area, std::size_t offset, int number)
 std::optional<int> MessageRefAt(std::span<const uint8_t> area, std::size_t offset)
 {
     const std::optional<uint16_t> v = U16BEAt(area, offset);
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     return int(*v);
 }
 
 MessageTexts::MessageTexts(ds::Dataset &messages) : m_cursor(messages.clone(false))
 {
-    if (m_cursor->active())
-        m_cursor->setIndexFieldNames(QStringLiteral("_ID"));
+    if (m_cursor->active()) m_cursor->setIndexFieldNames(QStringLiteral("_ID"));
 }
 
 MessageTexts::~MessageTexts() = default;
 
-int MessageTexts::count() const { return m_cursor->active() ? m_cursor->recordCount() : 0; }
+int MessageTexts::count() const
+{
+    return m_cursor->active() ? m_cursor->recordCount() : 0;
+}
 
 std::optional<QString> MessageTexts::text(int number) const
 {
-    if (number < 0 || number >= count())
-        return std::nullopt;
+    if (number < 0 || number >= count()) return std::nullopt;
     m_cursor->setRecNo(number + 1);
     return m_cursor->fieldByName(QStringLiteral("_Messaggio")).asString();
 }
@@ -228,30 +217,30 @@ void MessageTexts::apply(ds::Dataset &dataset, const QString &numberField, const
                          int number) const
 {
     dataset.fieldByName(numberField).setInteger(number);
-    if (const std::optional<QString> t = text(number))
-        dataset.fieldByName(textField).setString(*t);
+    if (const std::optional<QString> t = text(number)) dataset.fieldByName(textField).setString(*t);
 }
 
 // ---- Fixed-width texts -----------------------------------------------------------------------
 
 QString SlotText(std::span<const uint8_t> area, std::size_t offset, std::size_t width)
 {
-    if (offset >= area.size())
-        return {};
+    if (offset >= area.size()) return {};
     return BytesToString(area.subspan(offset), width);
 }
 
 std::size_t PutSlotText(std::span<uint8_t> area, std::size_t offset, std::size_t width, const QString &text)
 {
-    if (offset >= area.size())
-        return 0;
+    if (offset >= area.size()) return 0;
     std::span<uint8_t> slot = area.subspan(offset);
     return StringToBytes(slot.first(std::min(width, slot.size())), text);
 }
 
 // ---- Time and date texts ---------------------------------------------------------------------
 
-QString TwoDigits(int value) { return QString::asprintf("%.2d", value); }
+QString TwoDigits(int value)
+{
+    return QString::asprintf("%.2d", value);
+}
 
 QString TimeText(int hours, int minutes)
 {
@@ -264,7 +253,10 @@ QString TimeText(int hours, int minutes, int seconds)
     return TwoDigits(hours) + sep + TwoDigits(minutes) + sep + TwoDigits(seconds);
 }
 
-QString DateText(int day, int month) { return TwoDigits(day) + GetDateSeparator() + TwoDigits(month); }
+QString DateText(int day, int month)
+{
+    return TwoDigits(day) + GetDateSeparator() + TwoDigits(month);
+}
 
 QString SecondsText(uint16_t seconds)
 {
@@ -275,13 +267,11 @@ int TextPiece(const QString &text, int piece, ShortPiece shortPiece)
 {
     const qsizetype from = qsizetype(piece) * 3;
     const QString part = from < text.size() ? text.mid(from, 2) : QString();
-    if (part.size() < 2 && shortPiece == ShortPiece::CountsZero)
-        return 0;
+    if (part.size() < 2 && shortPiece == ShortPiece::CountsZero) return 0;
     qsizetype i = 0;
     while (i < part.size() && part.at(i) == u' ')
         ++i;
-    if (i == part.size())
-        throw ConversionError("'" + part.toStdString() + "' is not a valid integer value");
+    if (i == part.size()) throw ConversionError("'" + part.toStdString() + "' is not a valid integer value");
     int value = 0;
     for (; i < part.size(); ++i) {
         const QChar ch = part.at(i);

@@ -8,7 +8,8 @@
 //
 //   uint8_t part[64];  Fill(part, '-');
 //   PutByte(part, z - 1, LetterCode(ZoneFunctionList(), ZoneFunctionCodeList(), text, '-'));
-//   if (auto b = ByteAt(reply, z - 1)) SetLetterOption(field, ZoneFunctionList(), ZoneFunctionCodeList(), *b);
+//   if (auto b = ByteAt(reply, z - 1)) SetLetterOption(field, ZoneFunctionList(), ZoneFunctionCodeList(),
+//   *b);
 //
 // Option fields store their item's text. Index-coded options travel as the item's position in the
 // list; letter-coded options as the first character of the item at the same position of a paired
@@ -31,22 +32,29 @@ namespace lnk {
 // ---- Bytes -----------------------------------------------------------------------------------
 
 // The low 8 bits of an integer field's value, as the panel takes it.
-inline uint8_t Low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
+inline uint8_t Low8(int value)
+{
+    return static_cast<uint8_t>(value & 0xFF);
+}
 // A panel byte taken as a signed number (-128..127).
-inline int SignedByte(uint8_t value) { return static_cast<int8_t>(value); }
+inline int SignedByte(uint8_t value)
+{
+    return static_cast<int8_t>(value);
+}
 // A Boolean as it travels: 1 or 0.
-inline uint8_t BoolByte(bool value) { return value ? 1 : 0; }
+inline uint8_t BoolByte(bool value)
+{
+    return value ? 1 : 0;
+}
 
 void Fill(std::span<uint8_t> area, uint8_t value);
 // Fills `count` bytes from `offset`, as far as the area reaches.
 void FillRange(std::span<uint8_t> area, std::size_t offset, std::size_t count, uint8_t value);
 
 // The part of area[offset .. offset + length) that exists: shorter, or empty, near the end.
-template <class T>
-std::span<T> SubArea(std::span<T> area, std::size_t offset, std::size_t length)
+template <class T> std::span<T> SubArea(std::span<T> area, std::size_t offset, std::size_t length)
 {
-    if (offset >= area.size())
-        return {};
+    if (offset >= area.size()) return {};
     return area.subspan(offset, std::min(length, area.size() - offset));
 }
 
@@ -113,7 +121,7 @@ std::optional<int> MessageRefAt(std::span<const uint8_t> area, std::size_t offse
 // moves. Build one per decode (it sees the rows of the installation that is current then).
 class MessageTexts
 {
-public:
+  public:
     explicit MessageTexts(ds::Dataset &messages);
     ~MessageTexts();
     MessageTexts(const MessageTexts &) = delete;
@@ -126,7 +134,7 @@ public:
     // record of `dataset` must be in edit or insert state.
     void apply(ds::Dataset &dataset, const QString &numberField, const QString &textField, int number) const;
 
-private:
+  private:
     std::unique_ptr<ds::Dataset> m_cursor;
 };
 
@@ -143,9 +151,9 @@ std::size_t PutSlotText(std::span<uint8_t> area, std::size_t offset, std::size_t
 // Two-digit numbers ("%.2d") joined by the locale separator: "08:30", "01:02:05", "31/12".
 
 QString TwoDigits(int value);
-QString TimeText(int hours, int minutes);                 // GetTimeSeparator()
-QString TimeText(int hours, int minutes, int seconds);    // GetTimeSeparator()
-QString DateText(int day, int month);                     // GetDateSeparator()
+QString TimeText(int hours, int minutes);              // GetTimeSeparator()
+QString TimeText(int hours, int minutes, int seconds); // GetTimeSeparator()
+QString DateText(int day, int month);                  // GetDateSeparator()
 // A 16-bit count of seconds as hours, minutes and seconds (hours may pass 23: 65535 -> 18:12:15).
 QString SecondsText(uint16_t seconds);
 
@@ -166,8 +174,7 @@ uint16_t TextSeconds(const QString &text, ShortPiece shortPiece = ShortPiece::As
 // Visits records 1 .. RecordCount of a dataset in record-number order: moves to the record, puts it
 // in edit state, calls fn(recNo) and posts when the record is still being edited. An exception
 // from fn or from the post goes to the caller; the records posted before it keep their values.
-template <class Fn>
-void EditEachRecord(ds::Dataset &dataset, Fn &&fn)
+template <class Fn> void EditEachRecord(ds::Dataset &dataset, Fn &&fn)
 {
     const int count = dataset.recordCount();
     for (int i = 1; i <= count; ++i) {

@@ -14,8 +14,8 @@ using Bytes = std::span<const uint8_t>;
 
 const QString Ingressi = QStringLiteral("CDSet_Ingressi");
 
-constexpr uint8_t kDash = 0x2D;       // '-'
-constexpr uint8_t kSirenBoth = 0x32;  // '2'
+constexpr uint8_t kDash = 0x2D;      // '-'
+constexpr uint8_t kSirenBoth = 0x32; // '2'
 // Notification kind per phone: the panel's letter of each PhoneNotifyList item.
 constexpr const char *kPhoneLetters = "-SVT";
 constexpr int kPhones = 8;
@@ -39,15 +39,26 @@ bool FullModel(const TDM &dm)
     return model >= 1 && model <= 8;
 }
 
-QString Str(ds::Dataset &d, const QString &field) { return d.fieldByName(field).asString(); }
-int Int(ds::Dataset &d, const QString &field) { return d.fieldByName(field).asInteger(); }
-bool Bool(ds::Dataset &d, const QString &field) { return d.fieldByName(field).asBoolean(); }
+QString Str(ds::Dataset &d, const QString &field)
+{
+    return d.fieldByName(field).asString();
+}
+int Int(ds::Dataset &d, const QString &field)
+{
+    return d.fieldByName(field).asInteger();
+}
+bool Bool(ds::Dataset &d, const QString &field)
+{
+    return d.fieldByName(field).asBoolean();
+}
 
-QString Numbered(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+QString Numbered(const char *prefix, int n)
+{
+    return QLatin1String(prefix) + QString::number(n);
+}
 
 // Every record of a dataset, one call per record in record-number order, without editing.
-template <class Fn>
-void ForEachRecord(ds::Dataset &d, Fn &&fn)
+template <class Fn> void ForEachRecord(ds::Dataset &d, Fn &&fn)
 {
     const int count = d.recordCount();
     for (int i = 1; i <= count; ++i) {
@@ -58,16 +69,14 @@ void ForEachRecord(ds::Dataset &d, Fn &&fn)
 
 // The zone records whose _ID lies in first..first + 7, in record order, as (position in the
 // range, record number): the eight zones of one part of sections 7 and 8.
-template <class Fn>
-void ForEachZoneOfPart(ds::Dataset &zones, int part, Fn &&fn)
+template <class Fn> void ForEachZoneOfPart(ds::Dataset &zones, int part, Fn &&fn)
 {
     const int low = part * kSlot + 1;
     const int high = low + kSlot - 1;
     int i = 0;
     ForEachRecord(zones, [&](int) {
         const int id = Int(zones, QStringLiteral("_ID"));
-        if (id >= low && id <= high)
-            fn(i++);
+        if (id >= low && id <= high) fn(i++);
     });
 }
 
@@ -76,8 +85,7 @@ QStringList NamesInOrder(ds::Dataset &d)
 {
     QStringList names;
     std::unique_ptr<ds::Dataset> cursor = d.clone(false);
-    if (!cursor->active())
-        return names;
+    if (!cursor->active()) return names;
     for (cursor->first(); !cursor->eof(); cursor->next())
         names << cursor->fieldByName(QStringLiteral("_Nome")).asString();
     return names;
@@ -125,7 +133,8 @@ void Encode7(TDM &dm, int part, std::span<uint8_t> out)
     ForEachZoneOfPart(zones, part, [&](int i) {
         for (int n = 0; n < kPhones; ++n) {
             const QString kind = Str(zones, Numbered("_TipoChiamataTel", n + 1));
-            PutByte(out, std::size_t(i * kSlot + n), FixedLetterCode(PhoneNotifyList(), kPhoneLetters, kind, kDash));
+            PutByte(out, std::size_t(i * kSlot + n),
+                    FixedLetterCode(PhoneNotifyList(), kPhoneLetters, kind, kDash));
         }
     });
 }
@@ -178,12 +187,12 @@ void Encode11(TDM &dm, int, std::span<uint8_t> out)
             PutGroupBit(group(kGroupReinclusion), bit, Bool(zones, QStringLiteral("_Reinclusion")));
         }
     });
-    if (!full)
-        return; // the short form carries the first four groups only
+    if (!full) return; // the short form carries the first four groups only
     ds::Dataset &adaptation = dm.CDSet_Adattamento;
     ForEachRecord(adaptation, [&](int w) {
         // Tens, truncated toward zero, low 8 bits.
-        PutByte(out, kAdaptation + std::size_t(w - 1), Low8(Int(adaptation, QStringLiteral("_Adattamento")) / 10));
+        PutByte(out, kAdaptation + std::size_t(w - 1),
+                Low8(Int(adaptation, QStringLiteral("_Adattamento")) / 10));
     });
 }
 
@@ -199,14 +208,12 @@ void Encode12(TDM &dm, int, std::span<uint8_t> out)
 
 void PostIfEditing(ds::Dataset &d)
 {
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert)
-        d.post();
+    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
 }
 
 // Zone by zone: record z takes byte z - 1 when the reply holds it; a zone without its byte is left
 // as it is.
-template <class Fn>
-void DecodeOneBytePerZone(ds::Dataset &zones, Bytes in, Fn &&apply)
+template <class Fn> void DecodeOneBytePerZone(ds::Dataset &zones, Bytes in, Fn &&apply)
 {
     const int count = std::min<int>(zones.recordCount(), int(in.size()));
     for (int z = 1; z <= count; ++z) {
@@ -229,7 +236,8 @@ void Decode3(TDM &dm, int, Bytes in)
 void Decode4(TDM &dm, int, Bytes in)
 {
     DecodeOneBytePerZone(dm.CDSet_Ingressi, in, [](ds::Dataset &z, uint8_t v) {
-        SetLetterOption(z.fieldByName(QStringLiteral("_FuncIngresso")), ZoneFunctionList(), ZoneFunctionCodeList(), v);
+        SetLetterOption(z.fieldByName(QStringLiteral("_FuncIngresso")), ZoneFunctionList(),
+                        ZoneFunctionCodeList(), v);
     });
 }
 
@@ -243,12 +251,10 @@ void Decode5(TDM &dm, int, Bytes in)
     for (int z = 1; z <= count; ++z) {
         const std::optional<uint8_t> bits = ByteAt(partitions, std::size_t(z - 1));
         const std::optional<uint8_t> user = ByteAt(linkedUsers, std::size_t(z - 1));
-        if (!bits && !user)
-            break;
+        if (!bits && !user) break;
         zones.setRecNo(z);
         zones.edit();
-        if (bits)
-            SetFlagsFromByte(zones, QStringLiteral("_Pz"), *bits);
+        if (bits) SetFlagsFromByte(zones, QStringLiteral("_Pz"), *bits);
         if (user && *user >= 1 && *user <= 64 && *user <= users.size()) {
             zones.fieldByName(QStringLiteral("_LinkUser")).setString(users.at(*user - 1));
             zones.fieldByName(QStringLiteral("_LinkUserID")).setInteger(*user);
@@ -259,8 +265,7 @@ void Decode5(TDM &dm, int, Bytes in)
 
 // Zone by zone over eight-byte slots of the joined image: zone z is the slot at (z - 1) x 8; a zone
 // whose slot is not wholly in the image is left as it is.
-template <class Fn>
-void DecodeSlotPerZone(ds::Dataset &zones, Bytes in, Fn &&apply)
+template <class Fn> void DecodeSlotPerZone(ds::Dataset &zones, Bytes in, Fn &&apply)
 {
     const int count = std::min<int>(zones.recordCount(), int(in.size() / kSlot));
     for (int z = 1; z <= count; ++z) {
@@ -296,7 +301,8 @@ void Decode8(TDM &dm, int, Bytes in)
 void Decode9(TDM &dm, int, Bytes in)
 {
     DecodeOneBytePerZone(dm.CDSet_Ingressi, in, [](ds::Dataset &z, uint8_t v) {
-        SetLetterOption(z.fieldByName(QStringLiteral("_AttSirIngresso")), SirenTypeList(), SirenTypeCodeList(), v);
+        SetLetterOption(z.fieldByName(QStringLiteral("_AttSirIngresso")), SirenTypeList(),
+                        SirenTypeCodeList(), v);
     });
 }
 
@@ -336,8 +342,7 @@ void Decode11(TDM &dm, int, Bytes in)
     const int rows = adaptation.recordCount();
     for (int w = 1; w <= rows; ++w) {
         const std::optional<uint8_t> v = ByteAt(in, kAdaptation + std::size_t(w - 1));
-        if (!v)
-            break;
+        if (!v) break;
         adaptation.setRecNo(w);
         adaptation.edit();
         adaptation.fieldByName(QStringLiteral("_Adattamento")).setInteger(SignedByte(*v) * 10);
@@ -361,16 +366,26 @@ struct Handlers
 Handlers HandlersOf(int step)
 {
     switch (step) {
-    case 3: return {Encode3, Decode3};
-    case 4: return {Encode4, Decode4};
-    case 5: return {Encode5, Decode5};
-    case 7: return {Encode7, Decode7};
-    case 8: return {Encode8, Decode8};
-    case 9: return {Encode9, Decode9};
-    case 10: return {Encode10, Decode10};
-    case 11: return {Encode11, Decode11};
-    case 12: return {Encode12, Decode12};
-    default: return {nullptr, nullptr};
+    case 3:
+        return {Encode3, Decode3};
+    case 4:
+        return {Encode4, Decode4};
+    case 5:
+        return {Encode5, Decode5};
+    case 7:
+        return {Encode7, Decode7};
+    case 8:
+        return {Encode8, Decode8};
+    case 9:
+        return {Encode9, Decode9};
+    case 10:
+        return {Encode10, Decode10};
+    case 11:
+        return {Encode11, Decode11};
+    case 12:
+        return {Encode12, Decode12};
+    default:
+        return {nullptr, nullptr};
     }
 }
 
@@ -398,8 +413,7 @@ const std::vector<ZoneSection> &ZoneSectionTable()
 const ZoneSection *FindZoneSection(int step)
 {
     for (const ZoneSection &s : ZoneSectionTable()) {
-        if (s.step == step)
-            return &s;
+        if (s.step == step) return &s;
     }
     return nullptr;
 }
@@ -407,17 +421,14 @@ const ZoneSection *FindZoneSection(int step)
 int WritePartLength(const TDM &dm, int step, int part)
 {
     const ZoneSection *section = FindZoneSection(step);
-    if (!section || part < 0 || part >= section->parts)
-        return 0;
-    if (step == 11 && !FullModel(dm))
-        return kShortOptionsLength;
+    if (!section || part < 0 || part >= section->parts) return 0;
+    if (step == 11 && !FullModel(dm)) return kShortOptionsLength;
     return section->partLength;
 }
 
 bool EncodeZonePart(TDM &dm, int step, int part, std::span<uint8_t> out)
 {
-    if (WritePartLength(dm, step, part) == 0)
-        return false;
+    if (WritePartLength(dm, step, part) == 0) return false;
     HandlersOf(step).encode(dm, part, out);
     return true;
 }
@@ -425,8 +436,7 @@ bool EncodeZonePart(TDM &dm, int step, int part, std::span<uint8_t> out)
 std::vector<uint8_t> EncodeZonePart(TDM &dm, int step, int part)
 {
     const int length = WritePartLength(dm, step, part);
-    if (length == 0)
-        return {};
+    if (length == 0) return {};
     std::vector<uint8_t> out(std::size_t(length), 0);
     EncodeZonePart(dm, step, part, out);
     return out;
@@ -435,10 +445,8 @@ std::vector<uint8_t> EncodeZonePart(TDM &dm, int step, int part)
 void DecodeZonePart(TDM &dm, int step, int part, std::span<const uint8_t> bytes)
 {
     const ZoneSection *section = FindZoneSection(step);
-    if (!section || part < 0 || part >= section->parts)
-        return;
-    if (section->gathered && part != section->parts - 1)
-        return;
+    if (!section || part < 0 || part >= section->parts) return;
+    if (section->gathered && part != section->parts - 1) return;
     HandlersOf(step).decode(dm, part, bytes);
 }
 

@@ -17,16 +17,14 @@ std::vector<ds::Dataset *> ZoneSectionCodec::TouchedDatasets(TDM &dm) const
 {
     std::vector<ds::Dataset *> datasets;
     for (const QString &name : section_.datasets) {
-        if (ds::Dataset *d = dm.dataSetByName(name))
-            datasets.push_back(d);
+        if (ds::Dataset *d = dm.dataSetByName(name)) datasets.push_back(d);
     }
     return datasets;
 }
 
 void ZoneSectionCodec::Decode(CodecContext &ctx)
 {
-    if (ctx.part < 0 || ctx.part >= section_.parts)
-        throw CodecError("part outside the section");
+    if (ctx.part < 0 || ctx.part >= section_.parts) throw CodecError("part outside the section");
     if (!section_.gathered) {
         DecodeZonePart(ctx.dm, section_.step, ctx.part, ctx.Reply());
         return;
@@ -43,8 +41,7 @@ void ZoneSectionCodec::Decode(CodecContext &ctx)
 
 void ZoneSectionCodec::Encode(CodecContext &ctx, std::span<uint8_t> data)
 {
-    if (!EncodeZonePart(ctx.dm, section_.step, ctx.part, data))
-        throw CodecError("part outside the section");
+    if (!EncodeZonePart(ctx.dm, section_.step, ctx.part, data)) throw CodecError("part outside the section");
 }
 
 void RegisterZoneSections(CodecRegistry &registry, const TDM &dm)

@@ -18,7 +18,7 @@ namespace lnk::zones {
 
 class ZoneSectionCodec : public SectionCodec
 {
-public:
+  public:
     // `dm` answers the model question of section 11 (its written part is 32 bytes for a model
     // index outside 1..8).
     ZoneSectionCodec(const ZoneSection &section, const TDM &dm) : section_(section), dm_(dm) {}
@@ -32,7 +32,7 @@ public:
     void Decode(CodecContext &ctx) override;
     void Encode(CodecContext &ctx, std::span<uint8_t> data) override;
 
-private:
+  private:
     const ZoneSection &section_;
     const TDM &dm_;
 };
