@@ -99,15 +99,14 @@ Schema::Schema(const QString &datasetName, std::vector<FieldDef> fieldDefs) : na
         if (fields[i].kind == FieldKind::Nested)
             nestedSlot[i] = nestedCount++;
     }
+    for (size_t i = fields.size(); i-- > 0;) // the first of equal names wins
+        byLowerName.insert(fields[i].name.toLower(), int(i));
 }
 
 int Schema::indexOf(const QString &fieldName) const
 {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
+    const auto it = byLowerName.constFind(fieldName.toLower());
+    return it == byLowerName.constEnd() ? -1 : it.value();
 }
 
 void RowSet::addViewer(Dataset *d)
@@ -665,12 +664,18 @@ int Dataset::compareRows(const Row &a, const Row &b, const Order &order) const
     return 0;
 }
 
-bool Dataset::rowVisible(const Row &row) const
+bool Dataset::rowBefore(const Row &a, const Row &b, const Order &order) const
+{
+    // Equal keys keep the order in which the rows were made.
+    const int c = compareRows(a, b, order);
+    return c != 0 ? c < 0 : a.id < b.id;
+}
+
+bool Dataset::rowVisible(const Row &row, const Order &order) const
 {
     if (m_filtered && m_filter && !m_filter(RecordView(*m_schema, row)))
         return false;
     if (m_rangeOn) {
-        const Order order = currentOrder();
         for (size_t k = 0; k < order.fields.size(); ++k) {
             const int f = order.fields[k];
             const FieldKind kind = m_schema->fields[size_t(f)].kind;
@@ -699,15 +704,12 @@ void Dataset::rebuildView() const
         return;
     }
     m_view.reserve(m_rows->rows.size());
+    const Order order = currentOrder();
     for (const auto &r : m_rows->rows) {
-        if (rowVisible(*r))
+        if (rowVisible(*r, order))
             m_view.push_back(r.get());
     }
-    const Order order = currentOrder();
-    if (!order.fields.empty()) {
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [&](const Row *a, const Row *b) { return compareRows(*a, *b, order) < 0; });
-    }
+    std::sort(m_view.begin(), m_view.end(), [&](const Row *a, const Row *b) { return rowBefore(*a, *b, order); });
     if (m_view.empty()) {
         m_pos = -1;
         m_currentId = NoRecord;
@@ -1057,16 +1059,36 @@ void Dataset::post()
         return;
     if (beforePost)
         beforePost(*this);
+    // With no filter or range the posted row is put in place without rebuilding the view.
+    const bool inPlace = !m_viewDirty && !(m_filtered && m_filter) && !m_rangeOn;
+    const Order order = inPlace ? currentOrder() : Order{};
+    const auto less = [&](const Row *a, const Row *b) { return rowBefore(*a, *b, order); };
     if (m_state == DatasetState::Insert) {
         std::shared_ptr<Row> row = std::move(m_pending);
         m_pending.reset();
-        m_currentId = row->id;
+        Row *posted = row.get();
+        m_currentId = posted->id;
         m_rows->rows.push_back(std::move(row));
+        if (inPlace) {
+            const auto it = std::upper_bound(m_view.begin(), m_view.end(), posted, less);
+            m_pos = int(it - m_view.begin());
+            m_view.insert(it, posted);
+        }
+    } else if (inPlace && m_pos >= 0 && size_t(m_pos) < m_view.size()) {
+        Row *posted = m_view[size_t(m_pos)];
+        const bool afterPrev = m_pos == 0 || less(m_view[size_t(m_pos) - 1], posted);
+        const bool beforeNext = size_t(m_pos) + 1 == m_view.size() || less(posted, m_view[size_t(m_pos) + 1]);
+        if (!afterPrev || !beforeNext) {
+            m_view.erase(m_view.begin() + m_pos);
+            const auto it = std::lower_bound(m_view.begin(), m_view.end(), posted, less);
+            m_pos = int(it - m_view.begin());
+            m_view.insert(it, posted);
+        }
     }
     m_editBackup.clear();
     m_modified = false;
     m_state = DatasetState::Browse;
-    notifyRowsChanged();
+    notifyRowsChanged(!inPlace);
     ensureView();
     notify({DatasetEventKind::StateChanged});
     notify({DatasetEventKind::RowPosted});
@@ -1171,9 +1193,10 @@ void Dataset::notify(const DatasetEvent &event)
         fn(event);
 }
 
-void Dataset::notifyRowsChanged()
+void Dataset::notifyRowsChanged(bool selfDirty)
 {
-    m_viewDirty = true;
+    if (selfDirty)
+        m_viewDirty = true;
     if (!m_rows)
         return;
     const auto viewers = m_rows->viewers;
@@ -1181,11 +1204,14 @@ void Dataset::notifyRowsChanged()
         if (v == this)
             continue;
         v->m_viewDirty = true;
-        const RecordId before = v->m_currentId;
-        v->ensureView();
+        // Only a cursor whose details hang on its current record must settle it now.
+        if (!v->m_followers.empty()) {
+            const RecordId before = v->m_currentId;
+            v->ensureView();
+            if (before != v->m_currentId)
+                v->notifyDetails();
+        }
         v->notify({DatasetEventKind::Reset});
-        if (before != v->m_currentId)
-            v->notifyDetails();
     }
 }
 

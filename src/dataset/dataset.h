@@ -272,11 +272,12 @@ private:
     void rebuildView() const;
     Order currentOrder() const;
     int compareRows(const Row &a, const Row &b, const Order &order) const;
-    bool rowVisible(const Row &row) const;
+    bool rowBefore(const Row &a, const Row &b, const Order &order) const;
+    bool rowVisible(const Row &row, const Order &order) const;
     void setCurrentPos(int pos, bool notifyScroll);
     void afterMove(bool moved);
     void notify(const DatasetEvent &event);
-    void notifyRowsChanged();       // every cursor over the same rows rebuilds
+    void notifyRowsChanged(bool selfDirty = true); // every other cursor over the same rows rebuilds
     void notifyDetails();
     void requireActive() const;
     void requireRows() const;

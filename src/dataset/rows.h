@@ -4,6 +4,7 @@
 
 #include "dataset/dataset.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <memory>
@@ -17,6 +18,7 @@ struct Schema {
     std::vector<Field::ChangeHandler> onChange; // one slot per field
     std::vector<int> nestedSlot;                // per field: its slot in Row::nested, or -1
     int nestedCount = 0;
+    QHash<QString, int> byLowerName;
 
     Schema(const QString &datasetName, std::vector<FieldDef> fieldDefs);
     int indexOf(const QString &fieldName) const; // case-insensitive like the class library, -1 when absent

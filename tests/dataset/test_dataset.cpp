@@ -491,3 +491,39 @@ TEST(DatasetFields, DefaultExpressionsFillNewRows)
     EXPECT_EQ(d.fieldByName(QStringLiteral("_PausaSirena")).asInteger(), 45);
     EXPECT_FALSE(d.modified()) << "defaults are no edit of the installer";
 }
+
+TEST(DatasetOrder, PostsPlacedInPlaceAgreeWithAFullSort)
+{
+    // Appends and edits of keys in random order; after each post the cursor's order must equal
+    // the order a fresh cursor computes from scratch, and the cursor must stay on the posted row.
+    Tree t;
+    std::uint32_t seed = 12345;
+    const auto rnd = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    for (int step = 0; step < 400; ++step) {
+        if (t.root.isEmpty() || rnd(3) == 0) {
+            t.root.append();
+        } else {
+            t.root.setRecNo(1 + rnd(t.root.recordCount()));
+            t.root.edit();
+        }
+        t.root.fieldByName(QStringLiteral("_ID")).setInteger(rnd(20));
+        t.root.fieldByName(QStringLiteral("_Nome")).setString(QString::number(step));
+        t.root.post();
+        const QString posted = QString::number(step);
+        ASSERT_EQ(t.root.fieldByName(QStringLiteral("_Nome")).asString(), posted);
+
+        auto fresh = t.root.clone();
+        std::vector<RecordId> expected, actual;
+        for (fresh->first(); !fresh->eof(); fresh->next())
+            expected.push_back(fresh->bookmark());
+        const int keep = t.root.recNo();
+        for (t.root.first(); !t.root.eof(); t.root.next())
+            actual.push_back(t.root.bookmark());
+        ASSERT_EQ(actual, expected) << "after step " << step;
+        t.root.setRecNo(keep);
+        ASSERT_EQ(t.root.fieldByName(QStringLiteral("_Nome")).asString(), posted);
+    }
+}
