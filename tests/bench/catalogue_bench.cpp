@@ -1,14 +1,16 @@
 // Opening and saving a catalogue of 100 LT560 installations, in milliseconds.
 //
-// The installations are filled row by row straight into the data module's row sets, with the row
-// counts of a new LT560 installation and every field holding a value (the largest file such a catalogue
-// gives). A second run adds an event log of 500 events to each installation.
+// Three catalogues: new LT560 installations as the data module makes them (AddDataSet); the same row
+// counts filled straight into the row sets with every field holding a value (the largest file such a
+// catalogue gives); and that again with an event log of 500 events in each installation.
 //
 //   bench_catalogue_bench [installations] [repetitions]
 
 #include "dataset/rows.h"
+#include "store/capacities.h"
 #include "store/catalogue.h"
 #include "store/datamodule.h"
+#include "store/factorydefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -101,18 +103,46 @@ Counts fill(TDM &dm, int installations, int logRows)
     return counts;
 }
 
+void countRows(const ds::Dataset &d, const ds::RowSet *set, Counts &counts)
+{
+    if (!set)
+        return;
+    for (const auto &row : set->rows) {
+        ++counts.rows;
+        for (const QVariant &v : row->values)
+            counts.values += v.isValid() ? 1 : 0;
+        for (const ds::Dataset *detail : d.details())
+            countRows(*detail, row->nestedRows(d.schema(), detail->linkFieldIndex()), counts);
+    }
+}
+
+Counts addInstallations(TDM &dm, int installations, const QString &directory)
+{
+    static FactoryDefaults defaults(directory);
+    dm.setFactoryDefaults(&defaults);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < installations; ++i)
+        dm.AddDataSet(PanelModelLT560);
+    std::printf("(AddDataSet x %d: %lld ms)\n", installations, timer.elapsed());
+    Counts counts;
+    countRows(dm.CDSet_Tarnovelle, dm.CDSet_Tarnovelle.rowSet(), counts);
+    return counts;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-void run(int installations, int logRows, int repetitions)
+void run(const char *title, int installations, int logRows, int repetitions)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.cds"));
     TDM source;
-    const Counts counts = fill(source, installations, logRows);
+    const Counts counts = logRows < 0 ? addInstallations(source, installations, dir.path())
+                                      : fill(source, installations, logRows);
     std::vector<double> saves, loads;
     bool ok = true;
     for (int r = 0; r < repetitions && ok; ++r) {
@@ -136,8 +166,8 @@ void run(int installations, int logRows, int repetitions)
     }
     if (!ok)
         return;
-    std::printf("%d installations, %d log events each: %lld rows, %lld values, file %.1f MB\n", installations,
-                logRows, counts.rows, counts.values, double(QFileInfo(path).size()) / 1e6);
+    std::printf("%s, %d installations: %lld rows, %lld values (not null), file %.1f MB\n", title, installations,
+                counts.rows, counts.values, double(QFileInfo(path).size()) / 1e6);
     std::printf("  save  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(saves),
                 *std::min_element(saves.begin(), saves.end()), int(saves.size()));
     std::printf("  open  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(loads),
@@ -151,7 +181,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int installations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
     const int repetitions = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    run(installations, 0, repetitions);
-    run(installations, 500, repetitions);
+    run("New LT560 installations (AddDataSet)", installations, -1, repetitions);
+    run("Every field filled", installations, 0, repetitions);
+    run("Every field filled, 500 log events each", installations, 500, repetitions);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "store/catalogue.h"
 
 #include "dataset/rows.h"
+#include "store/capacities.h"
+#include "store/datamodule.h"
+#include "store/factorydefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -696,4 +699,69 @@ TEST_F(CatalogueTest, ConnectionsAreRemovedAfterUse)
     ASSERT_TRUE(writeAll(path("bad.cds"), "nonsense"));
     EXPECT_FALSE(file.Load(path("bad.cds")).ok());
     EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The data module's own tree
+
+TEST_F(CatalogueTest, TheDataModulesWholeTreeRoundTrips)
+{
+    FactoryDefaults defaults(dir.path());
+    TDM source;
+    source.setFactoryDefaults(&defaults);
+    source.AddDataSet(PanelModelLT560);
+    source.AddDataSet(PanelModelLT560);
+    // A value in every stored field of the first row of every dataset, nulls elsewhere stay null.
+    int n = 0;
+    for (ds::Dataset *d : source.dataSets()) {
+        ds::RowSet *rows = d->rowSet();
+        if (!rows || rows->rows.empty())
+            continue;
+        ds::Row &row = *rows->rows.front();
+        for (int f = 0; f < d->fieldCount(); ++f) {
+            const FieldDef &def = d->fieldDef(f);
+            if (def.kind == FieldKind::Nested || row.values[size_t(f)].isValid())
+                continue;
+            switch (def.kind) {
+            case FieldKind::Integer: row.values[size_t(f)] = int(def.minValue.value_or(++n)); break;
+            case FieldKind::Boolean: row.values[size_t(f)] = true; break;
+            case FieldKind::Date: row.values[size_t(f)] = QDate(2024, 2, 29); break;
+            case FieldKind::Time: row.values[size_t(f)] = QTime(12, 34, 56); break;
+            case FieldKind::DateTime: row.values[size_t(f)] = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3)); break;
+            default: row.values[size_t(f)] = QStringLiteral("ñ%1").arg(++n).left(def.size > 0 ? def.size : 100);
+            }
+        }
+    }
+    source.CDSet_Tarnovelle.refresh();
+    const QStringList before = dump(source.CDSet_Tarnovelle);
+    ASSERT_GT(before.size(), 6000);
+    ASSERT_TRUE(CatalogueFile(source.CDSet_Tarnovelle).Save(path("dm.cds")).ok());
+
+    TDM target;
+    const CatalogueResult r = CatalogueFile(target.CDSet_Tarnovelle).Load(path("dm.cds"));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(dump(target.CDSet_Tarnovelle), before);
+    EXPECT_EQ(target.CDSet_Tarnovelle.recordCount(), 2);
+    EXPECT_EQ(target.CDSet_Messaggi.recordCount(), 187) << "every nested dataset follows the loaded root";
+    EXPECT_EQ(target.CDSet_DeviceRadio560.recordCount(), 120);
+
+    // Every one of the 40 datasets has its table and its structure rows.
+    QStringList tables;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+        db.setDatabaseName(path("dm.cds"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM tarnovelle_datasets ORDER BY name")));
+        while (q.next())
+            tables << q.value(0).toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
+    QStringList names;
+    for (const ds::Dataset *d : source.dataSets())
+        names << d->name();
+    names.sort();
+    EXPECT_EQ(tables.size(), 40);
+    EXPECT_EQ(tables, names);
 }

@@ -1,6 +1,9 @@
 #include "store/datamodulelifecycle.h"
 
 #include "dataset/rows.h"
+#include "store/capacities.h"
+#include "store/datamodule.h"
+#include "store/factorydefaults.h"
 #include "store/settings.h"
 #include "storetestutil.h"
 
@@ -396,4 +399,33 @@ TEST_F(DataModuleLifecycleTest, SettingsLinkReadsAndWritesTheCataloguePath)
     DBPath = QStringLiteral("/another/one.cds");
     life.RegDatabase_save();
     EXPECT_EQ(settingsPath(), QStringLiteral("/another/one.cds"));
+}
+
+TEST_F(DataModuleLifecycleTest, TheDataModuleStartsEmptyThenOpensWhatItSavedAtExit)
+{
+    FactoryDefaults defaults(dir.path());
+    QString saved;
+    {
+        TDM dm;
+        dm.setFactoryDefaults(&defaults);
+        DataModuleLifecycle life(dm, shell, dir.path());
+        ASSERT_TRUE(life.DataModuleCreate()) << shell.errors.join("; ").toStdString();
+        EXPECT_EQ(shell.calls, windowSteps(false, DBPath));
+        EXPECT_TRUE(dm.CDSet_Tarnovelle.isEmpty());
+        saved = DBPath;
+        dm.AddDataSet(PanelModelLT560);
+        dm.CDSet_Tarnovelle.edit();
+        dm.CDSet_Tarnovelle.fieldByName("_NomeCliente").setString("Pérez");
+        const CatalogueResult r = life.DataModuleDestroy();
+        ASSERT_TRUE(r.ok()) << CatalogueReport(r).toStdString();
+    }
+    TDM dm;
+    RecordingShell next;
+    DataModuleLifecycle life(dm, next, dir.path());
+    ASSERT_TRUE(life.DataModuleCreate());
+    EXPECT_EQ(DBPath, saved);
+    EXPECT_TRUE(next.messages.isEmpty());
+    EXPECT_EQ(next.calls, windowSteps(true, saved));
+    EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName("_NomeCliente").asString(), QStringLiteral("Pérez"));
+    EXPECT_EQ(dm.CDSet_Messaggi.recordCount(), 187);
 }
