@@ -55,29 +55,40 @@ QString quoted(const QString &identifier)
 QString kindName(ds::FieldKind kind)
 {
     switch (kind) {
-    case ds::FieldKind::Integer: return QStringLiteral("Integer");
-    case ds::FieldKind::Text: return QStringLiteral("Text");
-    case ds::FieldKind::AnsiText: return QStringLiteral("AnsiText");
-    case ds::FieldKind::Boolean: return QStringLiteral("Boolean");
-    case ds::FieldKind::Date: return QStringLiteral("Date");
-    case ds::FieldKind::Time: return QStringLiteral("Time");
-    case ds::FieldKind::DateTime: return QStringLiteral("DateTime");
-    case ds::FieldKind::Memo: return QStringLiteral("Memo");
-    case ds::FieldKind::Nested: return QStringLiteral("Nested");
+    case ds::FieldKind::Integer:
+        return QStringLiteral("Integer");
+    case ds::FieldKind::Text:
+        return QStringLiteral("Text");
+    case ds::FieldKind::AnsiText:
+        return QStringLiteral("AnsiText");
+    case ds::FieldKind::Boolean:
+        return QStringLiteral("Boolean");
+    case ds::FieldKind::Date:
+        return QStringLiteral("Date");
+    case ds::FieldKind::Time:
+        return QStringLiteral("Time");
+    case ds::FieldKind::DateTime:
+        return QStringLiteral("DateTime");
+    case ds::FieldKind::Memo:
+        return QStringLiteral("Memo");
+    case ds::FieldKind::Nested:
+        return QStringLiteral("Nested");
     }
     return {};
 }
 
 // --- the tree as tables ----------------------------------------------------------------------------
 
-struct TableInfo {
+struct TableInfo
+{
     ds::Dataset *dataset = nullptr;
-    int master = -1;            // index of the master's table, -1 for the root
-    int linkField = -1;         // the master's nested-table field that holds this table's rows
-    std::vector<int> columns;   // the stored (not nested) fields, in field order
+    int master = -1;          // index of the master's table, -1 for the root
+    int linkField = -1;       // the master's nested-table field that holds this table's rows
+    std::vector<int> columns; // the stored (not nested) fields, in field order
 };
 
-struct Tree {
+struct Tree
+{
     std::vector<TableInfo> tables; // pre-order: every master before its details
     QString error;
 };
@@ -90,8 +101,7 @@ bool isReservedTableName(const QString &name)
 
 void collect(ds::Dataset &dataset, int master, Tree &tree, QSet<QString> &names)
 {
-    if (!tree.error.isEmpty())
-        return;
+    if (!tree.error.isEmpty()) return;
     const QString key = dataset.name().toLower();
     if (dataset.name().isEmpty() || names.contains(key) || isReservedTableName(dataset.name())) {
         tree.error = QStringLiteral("The dataset name '%1' cannot be stored").arg(dataset.name());
@@ -107,20 +117,19 @@ void collect(ds::Dataset &dataset, int master, Tree &tree, QSet<QString> &names)
         const ds::FieldDef &def = dataset.fieldDef(i);
         const QString fkey = def.name.toLower();
         if (def.name.isEmpty() || fieldNames.contains(fkey)) {
-            tree.error = QStringLiteral("The field name '%1' of %2 cannot be stored").arg(def.name, dataset.name());
+            tree.error =
+                QStringLiteral("The field name '%1' of %2 cannot be stored").arg(def.name, dataset.name());
             return;
         }
         fieldNames.insert(fkey);
-        if (def.kind != ds::FieldKind::Nested)
-            info.columns.push_back(i);
+        if (def.kind != ds::FieldKind::Nested) info.columns.push_back(i);
     }
     const int self = int(tree.tables.size());
     tree.tables.push_back(std::move(info));
     // One table per link field: a second dataset over the same link field shows the same rows.
     QSet<int> linkFields;
     for (ds::Dataset *detail : dataset.details()) {
-        if (linkFields.contains(detail->linkFieldIndex()))
-            continue;
+        if (linkFields.contains(detail->linkFieldIndex())) continue;
         linkFields.insert(detail->linkFieldIndex());
         collect(*detail, self, tree, names);
     }
@@ -141,14 +150,16 @@ Tree describe(ds::Dataset &root)
 // The structure as stored in the structure tables, one line per dataset and per field.
 QString datasetLine(qlonglong position, const QString &name, const QString &master, const QString &link)
 {
-    return QStringLiteral("dataset ") + QString::number(position) + QLatin1Char(' ') + name + QStringLiteral(" master '") +
-           master + QStringLiteral("' link '") + link + QLatin1Char('\'');
+    return QStringLiteral("dataset ") + QString::number(position) + QLatin1Char(' ') + name +
+           QStringLiteral(" master '") + master + QStringLiteral("' link '") + link + QLatin1Char('\'');
 }
 
-QString fieldLine(qlonglong dataset, qlonglong position, const QString &name, const QString &kind, qlonglong size)
+QString fieldLine(qlonglong dataset, qlonglong position, const QString &name, const QString &kind,
+                  qlonglong size)
 {
-    return QStringLiteral("field ") + QString::number(dataset) + QLatin1Char('.') + QString::number(position) +
-           QLatin1Char(' ') + name + QLatin1Char(' ') + kind + QLatin1Char(' ') + QString::number(size);
+    return QStringLiteral("field ") + QString::number(dataset) + QLatin1Char('.') +
+           QString::number(position) + QLatin1Char(' ') + name + QLatin1Char(' ') + kind + QLatin1Char(' ') +
+           QString::number(size);
 }
 
 QStringList structureLines(const Tree &tree)
@@ -158,8 +169,9 @@ QStringList structureLines(const Tree &tree)
         const TableInfo &info = tree.tables[t];
         const ds::Dataset &d = *info.dataset;
         const QString master = info.master < 0 ? QString() : tree.tables[size_t(info.master)].dataset->name();
-        const QString link = info.master < 0 ? QString()
-                                             : tree.tables[size_t(info.master)].dataset->fieldDef(info.linkField).name;
+        const QString link = info.master < 0
+                                 ? QString()
+                                 : tree.tables[size_t(info.master)].dataset->fieldDef(info.linkField).name;
         lines << datasetLine(qlonglong(t), d.name(), master, link);
         for (int f = 0; f < d.fieldCount(); ++f) {
             const ds::FieldDef &def = d.fieldDef(f);
@@ -184,7 +196,7 @@ QStringList structureLines(const Tree &tree)
 
 class RowEncoder
 {
-public:
+  public:
     void clear() { m_bytes.clear(); }
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -205,24 +217,21 @@ public:
             return;
         case ds::FieldKind::Date: {
             const QDate d = v.toDate();
-            if (!d.isValid())
-                break;
+            if (!d.isValid()) break;
             value();
             putFixed(qint64(d.toJulianDay()));
             return;
         }
         case ds::FieldKind::Time: {
             const QTime t = v.toTime();
-            if (!t.isValid())
-                break;
+            if (!t.isValid()) break;
             value();
             putFixed(qint32(t.msecsSinceStartOfDay()));
             return;
         }
         case ds::FieldKind::DateTime: {
             const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
-                break;
+            if (!dt.isValid()) break;
             value();
             putText(dt.toString(Qt::ISODateWithMs));
             return;
@@ -233,12 +242,13 @@ public:
             value();
             putText(v.toString());
             return;
-        case ds::FieldKind::Nested: break;
+        case ds::FieldKind::Nested:
+            break;
         }
         m_bytes.append('\0'); // an invalid date or time is no value
     }
 
-private:
+  private:
     void value() { m_bytes.append('\1'); }
     template <typename T> void putFixed(T v)
     {
@@ -262,56 +272,50 @@ private:
 // Reads a row blob back; every read is bounded, and anything that does not fit makes the row invalid.
 class RowDecoder
 {
-public:
-    explicit RowDecoder(const QByteArray &bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
+  public:
+    explicit RowDecoder(const QByteArray &bytes)
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
+    {
+    }
     bool atEnd() const { return m_p == m_end; }
 
     bool get(const ds::FieldDef &def, QVariant &out)
     {
         quint8 tag = 0;
-        if (!getFixed(tag) || tag > 1)
-            return false;
-        if (tag == 0)
-            return true; // null: the row's values start null
+        if (!getFixed(tag) || tag > 1) return false;
+        if (tag == 0) return true; // null: the row's values start null
         switch (def.kind) {
         case ds::FieldKind::Integer: {
             qint32 v = 0;
-            if (!getFixed(v))
-                return false;
+            if (!getFixed(v)) return false;
             out = QVariant(int(v));
             return true;
         }
         case ds::FieldKind::Boolean: {
             quint8 v = 0;
-            if (!getFixed(v) || v > 1)
-                return false;
+            if (!getFixed(v) || v > 1) return false;
             out = QVariant(v == 1);
             return true;
         }
         case ds::FieldKind::Date: {
             qint64 jd = 0;
-            if (!getFixed(jd))
-                return false;
+            if (!getFixed(jd)) return false;
             const QDate d = QDate::fromJulianDay(jd);
-            if (!d.isValid())
-                return false;
+            if (!d.isValid()) return false;
             out = QVariant(d);
             return true;
         }
         case ds::FieldKind::Time: {
             qint32 ms = 0;
-            if (!getFixed(ms) || ms < 0 || ms >= 86400000)
-                return false;
+            if (!getFixed(ms) || ms < 0 || ms >= 86400000) return false;
             out = QVariant(QTime::fromMSecsSinceStartOfDay(ms));
             return true;
         }
         case ds::FieldKind::DateTime: {
             QString text;
-            if (!getText(text))
-                return false;
+            if (!getText(text)) return false;
             const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-            if (!dt.isValid())
-                return false;
+            if (!dt.isValid()) return false;
             out = QVariant(dt);
             return true;
         }
@@ -319,23 +323,22 @@ public:
         case ds::FieldKind::AnsiText:
         case ds::FieldKind::Memo: {
             QString text;
-            if (!getText(text))
-                return false;
+            if (!getText(text)) return false;
             if (def.kind != ds::FieldKind::Memo && def.size > 0 && text.size() > def.size)
                 text.truncate(def.size);
             out = QVariant(text);
             return true;
         }
-        case ds::FieldKind::Nested: break;
+        case ds::FieldKind::Nested:
+            break;
         }
         return false;
     }
 
-private:
+  private:
     template <typename T> bool getFixed(T &v)
     {
-        if (m_end - m_p < qsizetype(sizeof(T)))
-            return false;
+        if (m_end - m_p < qsizetype(sizeof(T))) return false;
         T raw;
         std::memcpy(&raw, m_p, sizeof raw);
         v = qFromLittleEndian(raw);
@@ -345,8 +348,7 @@ private:
     bool getText(QString &text)
     {
         quint32 length = 0;
-        if (!getFixed(length) || quint64(length) * 2 > quint64(m_end - m_p))
-            return false;
+        if (!getFixed(length) || quint64(length) * 2 > quint64(m_end - m_p)) return false;
         text.resize(qsizetype(length)); // never null: an empty text stays an empty text, not null
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         std::memcpy(text.data(), m_p, size_t(length) * 2);
@@ -369,8 +371,11 @@ private:
 // zero-filled tail of the last page, a changed byte inside a text), the digest does.
 class RowDigest
 {
-public:
-    RowDigest() : m_ctx(EVP_MD_CTX_new()) { m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) == 1; }
+  public:
+    RowDigest() : m_ctx(EVP_MD_CTX_new())
+    {
+        m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) == 1;
+    }
     ~RowDigest() { EVP_MD_CTX_free(m_ctx); }
     RowDigest(const RowDigest &) = delete;
     RowDigest &operator=(const RowDigest &) = delete;
@@ -387,13 +392,12 @@ public:
     {
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (!m_ok || EVP_DigestFinal_ex(m_ctx, md, &length) != 1)
-            return {};
+        if (!m_ok || EVP_DigestFinal_ex(m_ctx, md, &length) != 1) return {};
         m_ok = false;
         return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(md), int(length)).toHex());
     }
 
-private:
+  private:
     EVP_MD_CTX *m_ctx;
     bool m_ok = false;
 };
@@ -403,25 +407,22 @@ private:
 // One named connection per use; removed when the scope ends (after every query on it is gone).
 class Connection
 {
-public:
+  public:
     Connection(const QString &file, bool readOnly)
     {
         static std::atomic<quint64> counter{0};
         m_name = QStringLiteral("tarnovelle-catalogue-%1").arg(++counter);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (readOnly) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
+        if (!m_open) m_error = db.lastError().text();
     }
     ~Connection()
     {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isOpen())
-                db.close();
+            if (db.isOpen()) db.close();
         }
         QSqlDatabase::removeDatabase(m_name);
     }
@@ -432,7 +433,7 @@ public:
     const QString &error() const { return m_error; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
 
-private:
+  private:
     QString m_name;
     bool m_open = false;
     QString m_error;
@@ -440,7 +441,8 @@ private:
 
 QString systemError(const QString &what, const QString &path)
 {
-    return QStringLiteral("%1 '%2': %3").arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1 '%2': %3")
+        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // A new, empty, owner-only file beside `target`, with a name nobody else has.
@@ -464,7 +466,8 @@ QString createTemporaryBeside(const QString &target, QString *error)
             return {};
         }
     }
-    *error = QStringLiteral("Cannot create a temporary file beside '%1'").arg(QDir::toNativeSeparators(target));
+    *error =
+        QStringLiteral("Cannot create a temporary file beside '%1'").arg(QDir::toNativeSeparators(target));
     return {};
 }
 
@@ -472,8 +475,7 @@ bool syncPath(const QString &path, bool directory)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -489,8 +491,7 @@ void removeFiles(const QString &path)
 
 bool exec(QSqlQuery &q, const QString &sql, QString *error)
 {
-    if (q.exec(sql))
-        return true;
+    if (q.exec(sql)) return true;
     *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), sql.left(200));
     return false;
 }
@@ -499,7 +500,7 @@ bool exec(QSqlQuery &q, const QString &sql, QString *error)
 // by position formats a name for every value it binds, which costs more than the insert itself.
 class TableWriter
 {
-public:
+  public:
     static constexpr int kRowsPerStatement = 64;
 
     TableWriter(QSqlDatabase db, const QString &table) : m_batch(db), m_single(db), m_table(table)
@@ -510,38 +511,35 @@ public:
             for (const char *part : {"n", "p", "q", "v"})
                 row << QStringLiteral(":%1%2").arg(QLatin1String(part)).arg(i);
             m_names.push_back(row);
-            many += (i == 0 ? QStringLiteral("(") : QStringLiteral(",(")) + row.join(QLatin1Char(',')) + QLatin1Char(')');
+            many += (i == 0 ? QStringLiteral("(") : QStringLiteral(",(")) + row.join(QLatin1Char(',')) +
+                    QLatin1Char(')');
         }
         m_ok = m_batch.prepare(QStringLiteral("INSERT INTO %1 VALUES %2").arg(quoted(table), many)) &&
-               m_single.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(table), m_names[0].join(QLatin1Char(','))));
-        if (!m_ok)
-            m_error = m_batch.lastError().text() + m_single.lastError().text();
+               m_single.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                    .arg(quoted(table), m_names[0].join(QLatin1Char(','))));
+        if (!m_ok) m_error = m_batch.lastError().text() + m_single.lastError().text();
         m_pending.reserve(kRowsPerStatement);
     }
 
     bool add(qlonglong number, qlonglong parent, qlonglong position, const QByteArray &values)
     {
-        if (!m_ok)
-            return false;
+        if (!m_ok) return false;
         m_pending.push_back({number, parent, position, values});
         if (int(m_pending.size()) == kRowsPerStatement) {
             for (int i = 0; i < kRowsPerStatement; ++i)
                 bind(m_batch, m_names[size_t(i)], m_pending[size_t(i)]);
             m_pending.clear();
-            if (!m_batch.exec())
-                return fail(m_batch);
+            if (!m_batch.exec()) return fail(m_batch);
         }
         return true;
     }
 
     bool finish()
     {
-        if (!m_ok)
-            return false;
+        if (!m_ok) return false;
         for (const Pending &p : m_pending) {
             bind(m_single, m_names[0], p);
-            if (!m_single.exec())
-                return fail(m_single);
+            if (!m_single.exec()) return fail(m_single);
         }
         m_pending.clear();
         return true;
@@ -549,15 +547,17 @@ public:
 
     const QString &error() const { return m_error; }
 
-private:
-    struct Pending {
+  private:
+    struct Pending
+    {
         qlonglong number, parent, position;
         QByteArray values;
     };
     static void bind(QSqlQuery &q, const QStringList &names, const Pending &p)
     {
         q.bindValue(names[0], p.number);
-        q.bindValue(names[1], p.parent == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(p.parent));
+        q.bindValue(names[1],
+                    p.parent == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(p.parent));
         q.bindValue(names[2], p.position);
         q.bindValue(names[3], p.values);
     }
@@ -580,10 +580,9 @@ private:
 bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
 {
     QSqlQuery q(db);
-    for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE",
-                               "PRAGMA cache_size=-65536"}) {
-        if (!exec(q, QString::fromLatin1(pragma), error))
-            return false;
+    for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF",
+                               "PRAGMA locking_mode=EXCLUSIVE", "PRAGMA cache_size=-65536"}) {
+        if (!exec(q, QString::fromLatin1(pragma), error)) return false;
     }
     if (!exec(q, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), error) ||
         !exec(q, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), error))
@@ -593,19 +592,25 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
         return false;
     }
 
-    if (!exec(q, QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(kInfoTable), error) ||
-        !exec(q, QStringLiteral("CREATE TABLE %1 (position INTEGER PRIMARY KEY, name TEXT NOT NULL, master TEXT, "
-                                "link_field TEXT, rows INTEGER NOT NULL)")
-                     .arg(kDatasetsTable),
+    if (!exec(q, QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(kInfoTable),
               error) ||
-        !exec(q, QStringLiteral("CREATE TABLE %1 (dataset INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
-                                "NULL, kind TEXT NOT NULL, size INTEGER NOT NULL, PRIMARY KEY (dataset, position))")
-                     .arg(kFieldsTable),
+        !exec(
+            q,
+            QStringLiteral("CREATE TABLE %1 (position INTEGER PRIMARY KEY, name TEXT NOT NULL, master TEXT, "
+                           "link_field TEXT, rows INTEGER NOT NULL)")
+                .arg(kDatasetsTable),
+            error) ||
+        !exec(q,
+              QStringLiteral(
+                  "CREATE TABLE %1 (dataset INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT "
+                  "NULL, kind TEXT NOT NULL, size INTEGER NOT NULL, PRIMARY KEY (dataset, position))")
+                  .arg(kFieldsTable),
               error))
         return false;
-    if (!exec(q, QStringLiteral("INSERT INTO %1 VALUES ('format', 'Tarnovelle catalogue'), ('version', '%2')")
-                     .arg(kInfoTable)
-                     .arg(kFormatVersion),
+    if (!exec(q,
+              QStringLiteral("INSERT INTO %1 VALUES ('format', 'Tarnovelle catalogue'), ('version', '%2')")
+                  .arg(kInfoTable)
+                  .arg(kFormatVersion),
               error))
         return false;
 
@@ -619,28 +624,29 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
         const ds::Dataset &d = *info.dataset;
         const ds::Schema &schema = d.schema();
 
-        if (!exec(q, QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 INTEGER, %4 INTEGER NOT NULL, %5 BLOB NOT NULL)")
-                         .arg(quoted(d.name()), kRowColumn, kParentColumn, kPositionColumn, kValuesColumn),
+        if (!exec(q,
+                  QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 INTEGER, %4 INTEGER NOT NULL, "
+                                 "%5 BLOB NOT NULL)")
+                      .arg(quoted(d.name()), kRowColumn, kParentColumn, kPositionColumn, kValuesColumn),
                   error))
             return false;
 
         TableWriter writer(db, d.name());
         std::vector<const ds::Row *> &out = written[t];
         const auto writeRows = [&](const ds::RowSet *rows, qlonglong parent) {
-            if (!rows)
-                return true;
+            if (!rows) return true;
             qlonglong position = 0;
             for (const auto &row : rows->rows) {
                 out.push_back(row.get());
                 encoder.clear();
                 for (int f : info.columns) {
                     static const QVariant none;
-                    encoder.put(schema.fields[size_t(f)], size_t(f) < row->values.size() ? row->values[size_t(f)] : none);
+                    encoder.put(schema.fields[size_t(f)],
+                                size_t(f) < row->values.size() ? row->values[size_t(f)] : none);
                 }
                 const qlonglong number = qlonglong(out.size());
                 digest.add(number, parent, position, encoder.bytes());
-                if (!writer.add(number, parent, position, encoder.bytes()))
-                    return false;
+                if (!writer.add(number, parent, position, encoder.bytes())) return false;
                 ++position;
             }
             return true;
@@ -713,7 +719,8 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
 
 // --- reading ---------------------------------------------------------------------------------------
 
-struct Loaded {
+struct Loaded
+{
     std::vector<std::shared_ptr<ds::Row>> rootRows;
     CatalogueResult result;
 };
@@ -749,7 +756,8 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
     // The structure must be exactly the tree's.
     QStringList stored;
     std::vector<qlonglong> rowCounts;
-    if (!q.exec(QStringLiteral("SELECT position, name, master, link_field, rows FROM %1 ORDER BY position").arg(kDatasetsTable)))
+    if (!q.exec(QStringLiteral("SELECT position, name, master, link_field, rows FROM %1 ORDER BY position")
+                    .arg(kDatasetsTable)))
         return fail(CatalogueFailure::Damaged, q.lastError().text());
     while (q.next()) {
         stored << datasetLine(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -758,12 +766,14 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
     }
     q.finish();
     std::vector<QStringList> fieldLines(rowCounts.size());
-    if (!q.exec(QStringLiteral("SELECT dataset, position, name, kind, size FROM %1 ORDER BY dataset, position").arg(kFieldsTable)))
+    if (!q.exec(
+            QStringLiteral("SELECT dataset, position, name, kind, size FROM %1 ORDER BY dataset, position")
+                .arg(kFieldsTable)))
         return fail(CatalogueFailure::Damaged, q.lastError().text());
     while (q.next()) {
         const qlonglong t = q.value(0).toLongLong();
-        const QString line = fieldLine(t, q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                                       q.value(4).toLongLong());
+        const QString line = fieldLine(t, q.value(1).toLongLong(), q.value(2).toString(),
+                                       q.value(3).toString(), q.value(4).toLongLong());
         if (t < 0 || size_t(t) >= fieldLines.size())
             stored << line; // a field of no dataset: a mismatch in any case
         else
@@ -783,7 +793,8 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
         const QString found = i < storedAll.size() ? storedAll[i] : QStringLiteral("nothing");
         const QString wanted = i < expected.size() ? expected[i] : QStringLiteral("nothing");
         return fail(CatalogueFailure::OtherStructure,
-                    QStringLiteral("The catalogue has another structure: found %1 where %2 was expected").arg(found, wanted));
+                    QStringLiteral("The catalogue has another structure: found %1 where %2 was expected")
+                        .arg(found, wanted));
     }
 
     // The rows, table by table, masters first.
@@ -806,7 +817,8 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
         std::vector<ds::Row *> &mine = rowsOf[t];
         mine.reserve(size_t(std::clamp<qlonglong>(rowCounts[t], 0, 10000000)));
         const std::vector<ds::Row *> *masterRows = info.master < 0 ? nullptr : &rowsOf[size_t(info.master)];
-        const ds::Schema *masterSchema = info.master < 0 ? nullptr : &tree.tables[size_t(info.master)].dataset->schema();
+        const ds::Schema *masterSchema =
+            info.master < 0 ? nullptr : &tree.tables[size_t(info.master)].dataset->schema();
         while (rows.next()) {
             const qlonglong number = rows.value(0).toLongLong();
             const qlonglong parent = rows.isNull(1) ? 0 : rows.value(1).toLongLong();
@@ -817,15 +829,14 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
                 return damaged(QStringLiteral("row %1 is out of sequence").arg(number));
             std::vector<std::shared_ptr<ds::Row>> *target = nullptr;
             if (!masterRows) {
-                if (parent != 0)
-                    return damaged(QStringLiteral("row %1 has a master row").arg(number));
+                if (parent != 0) return damaged(QStringLiteral("row %1 has a master row").arg(number));
                 target = &loaded.rootRows;
             } else {
                 if (parent < 1 || size_t(parent) > masterRows->size())
                     return damaged(QStringLiteral("row %1 names no master row").arg(number));
-                ds::RowSet *set = (*masterRows)[size_t(parent - 1)]->nestedRows(*masterSchema, info.linkField);
-                if (!set)
-                    return damaged(QStringLiteral("row %1 has no place in its master").arg(number));
+                ds::RowSet *set =
+                    (*masterRows)[size_t(parent - 1)]->nestedRows(*masterSchema, info.linkField);
+                if (!set) return damaged(QStringLiteral("row %1 has no place in its master").arg(number));
                 target = &set->rows;
             }
             if (position != qlonglong(target->size()))
@@ -835,15 +846,16 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
             RowDecoder decoder(values);
             for (int f : info.columns) {
                 if (!decoder.get(schema.fields[size_t(f)], row->values[size_t(f)]))
-                    return damaged(QStringLiteral("row %1 holds an invalid value in %2").arg(number).arg(schema.fields[size_t(f)].name));
+                    return damaged(QStringLiteral("row %1 holds an invalid value in %2")
+                                       .arg(number)
+                                       .arg(schema.fields[size_t(f)].name));
             }
             if (!decoder.atEnd())
                 return damaged(QStringLiteral("row %1 holds more values than its fields").arg(number));
             mine.push_back(row.get());
             target->push_back(std::move(row));
         }
-        if (rows.lastError().isValid())
-            return damaged(rows.lastError().text());
+        if (rows.lastError().isValid()) return damaged(rows.lastError().text());
         if (qlonglong(mine.size()) != rowCounts[t])
             return damaged(QStringLiteral("%1 rows found, %2 expected").arg(mine.size()).arg(rowCounts[t]));
     }
@@ -894,28 +906,25 @@ QString CatalogueFile::NewCatalogueFileName(int number)
 
 QString CatalogueFile::NewCatalogueName(const QString &directory)
 {
-    if (directory.isEmpty())
-        return {};
+    if (directory.isEmpty()) return {};
     const QDir dir(directory);
     std::vector<int> free;
     for (int n = 0; n < 100; ++n) {
-        if (!QFileInfo::exists(dir.filePath(NewCatalogueFileName(n))))
-            free.push_back(n);
+        if (!QFileInfo::exists(dir.filePath(NewCatalogueFileName(n)))) free.push_back(n);
     }
     if (!free.empty())
-        return dir.filePath(NewCatalogueFileName(free[QRandomGenerator::global()->bounded(int(free.size()))]));
+        return dir.filePath(
+            NewCatalogueFileName(free[QRandomGenerator::global()->bounded(int(free.size()))]));
     for (int n = 100;; ++n) {
         const QString path = dir.filePath(NewCatalogueFileName(n));
-        if (!QFileInfo::exists(path))
-            return path;
+        if (!QFileInfo::exists(path)) return path;
     }
 }
 
 CatalogueResult CatalogueFile::Load(const QString &path)
 {
     const Tree tree = describe(m_root);
-    if (!tree.error.isEmpty())
-        return failure(CatalogueFailure::InvalidTree, tree.error);
+    if (!tree.error.isEmpty()) return failure(CatalogueFailure::InvalidTree, tree.error);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return failure(CatalogueFailure::NotFound,
@@ -927,12 +936,10 @@ CatalogueResult CatalogueFile::Load(const QString &path)
     Loaded loaded;
     {
         Connection connection(info.absoluteFilePath(), true);
-        if (!connection.isOpen())
-            return failure(CatalogueFailure::NotACatalogue, connection.error());
+        if (!connection.isOpen()) return failure(CatalogueFailure::NotACatalogue, connection.error());
         loaded = readTree(connection.db(), tree);
     }
-    if (!loaded.result.ok())
-        return loaded.result;
+    if (!loaded.result.ok()) return loaded.result;
 
     // Everything read: now replace the rows in one step.
     cancelPending(m_root);
@@ -966,8 +973,7 @@ CatalogueResult CatalogueFile::CreateNew(const QString &path)
     else
         m_root.rowSet()->rows.clear();
     CatalogueResult r = write(path, false);
-    if (r.ok() && !m_root.active())
-        m_root.open();
+    if (r.ok() && !m_root.active()) m_root.open();
     return r;
 }
 
@@ -979,21 +985,19 @@ CatalogueResult CatalogueFile::CreateNewIn(const QString &directory, QString *pa
         if (candidate.isEmpty())
             return failure(CatalogueFailure::WriteFailed, QStringLiteral("No directory for a new catalogue"));
         CatalogueResult r = CreateNew(candidate);
-        if (r.failure == CatalogueFailure::AlreadyExists)
-            continue;
-        if (r.ok() && path)
-            *path = candidate;
+        if (r.failure == CatalogueFailure::AlreadyExists) continue;
+        if (r.ok() && path) *path = candidate;
         return r;
     }
-    return failure(CatalogueFailure::WriteFailed,
-                   QStringLiteral("No free name for a new catalogue in '%1'").arg(QDir::toNativeSeparators(directory)));
+    return failure(
+        CatalogueFailure::WriteFailed,
+        QStringLiteral("No free name for a new catalogue in '%1'").arg(QDir::toNativeSeparators(directory)));
 }
 
 CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
 {
     const Tree tree = describe(m_root);
-    if (!tree.error.isEmpty())
-        return failure(CatalogueFailure::InvalidTree, tree.error);
+    if (!tree.error.isEmpty()) return failure(CatalogueFailure::InvalidTree, tree.error);
     if (path.isEmpty())
         return failure(CatalogueFailure::WriteFailed, QStringLiteral("No catalogue file name"));
 
@@ -1001,8 +1005,7 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
     QString target = QFileInfo(path).absoluteFilePath();
     if (replaceExisting && QFileInfo(target).isSymLink()) {
         const QString resolved = QFileInfo(target).canonicalFilePath();
-        if (!resolved.isEmpty())
-            target = resolved;
+        if (!resolved.isEmpty()) target = resolved;
     }
     if (QFileInfo(target).isDir())
         return failure(CatalogueFailure::WriteFailed,
@@ -1010,8 +1013,7 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
 
     QString error;
     const QString temporary = createTemporaryBeside(target, &error);
-    if (temporary.isEmpty())
-        return failure(CatalogueFailure::WriteFailed, error);
+    if (temporary.isEmpty()) return failure(CatalogueFailure::WriteFailed, error);
 
     bool ok;
     {
@@ -1026,8 +1028,7 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
         ok = false;
         error = systemError(QStringLiteral("Cannot flush the file"), temporary);
     }
-    if (ok)
-        ::chmod(QFile::encodeName(temporary).constData(), 0600);
+    if (ok) ::chmod(QFile::encodeName(temporary).constData(), 0600);
     if (ok && beforeReplace && !beforeReplace(temporary)) {
         ok = false;
         error = QStringLiteral("The save of '%1' was interrupted").arg(QDir::toNativeSeparators(target));
@@ -1045,8 +1046,7 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
             int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
                 rc = ::link(from.constData(), to.constData());
-                if (rc == 0)
-                    ::unlink(from.constData());
+                if (rc == 0) ::unlink(from.constData());
             }
             if (rc != 0) {
                 const bool exists = errno == EEXIST;

@@ -31,16 +31,17 @@
 
 enum class CatalogueFailure {
     None,
-    NotFound,        // load: no such file
-    NotACatalogue,   // load: unreadable, not an SQLite file, or not a catalogue of this program
-    OtherStructure,  // load: a catalogue whose datasets or fields differ from the tree
-    Damaged,         // load: the catalogue's contents are inconsistent (truncated, edited by hand)
-    AlreadyExists,   // create: the target name is taken
-    WriteFailed,     // save/create: the file could not be written or put in place
-    InvalidTree,     // save/load: the tree cannot be stored (duplicate or reserved names)
+    NotFound,       // load: no such file
+    NotACatalogue,  // load: unreadable, not an SQLite file, or not a catalogue of this program
+    OtherStructure, // load: a catalogue whose datasets or fields differ from the tree
+    Damaged,        // load: the catalogue's contents are inconsistent (truncated, edited by hand)
+    AlreadyExists,  // create: the target name is taken
+    WriteFailed,    // save/create: the file could not be written or put in place
+    InvalidTree,    // save/load: the tree cannot be stored (duplicate or reserved names)
 };
 
-struct CatalogueResult {
+struct CatalogueResult
+{
     CatalogueFailure failure = CatalogueFailure::None;
     QString error;          // what went wrong, for the log and the error box; empty on success
     QStringList postErrors; // Save: pending edits that could not be posted; the file was written anyway
@@ -50,7 +51,7 @@ struct CatalogueResult {
 
 class CatalogueFile
 {
-public:
+  public:
     explicit CatalogueFile(ds::Dataset &root);
 
     CatalogueResult Load(const QString &path);
@@ -71,7 +72,7 @@ public:
     // target. Returning false abandons the save as a failed write (the new file is removed).
     std::function<bool(const QString &temporaryPath)> beforeReplace;
 
-private:
+  private:
     CatalogueResult write(const QString &path, bool replaceExisting);
 
     ds::Dataset &m_root;

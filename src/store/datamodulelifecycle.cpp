@@ -18,11 +18,11 @@ namespace {
 // A step of the creation that cannot go on; its text is shown as the error.
 class CreationFailed : public std::runtime_error
 {
-public:
+  public:
     explicit CreationFailed(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString &text() const { return m_text; }
 
-private:
+  private:
     QString m_text;
 };
 
@@ -31,8 +31,7 @@ private:
 QString CatalogueReport(const CatalogueResult &result)
 {
     QStringList lines;
-    if (!result.ok())
-        lines << result.error;
+    if (!result.ok()) lines << result.error;
     lines << result.postErrors;
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -61,16 +60,14 @@ void DataModuleLifecycle::RegDatabase_load()
 
 void DataModuleLifecycle::RegDatabase_save()
 {
-    if (writeCataloguePath)
-        writeCataloguePath(DBPath);
+    if (writeCataloguePath) writeCataloguePath(DBPath);
 }
 
 void DataModuleLifecycle::makeNewCatalogue()
 {
     QString path;
     const CatalogueResult r = m_catalogue.CreateNewIn(m_directory, &path);
-    if (!r.ok())
-        throw CreationFailed(r.error);
+    if (!r.ok()) throw CreationFailed(r.error);
     DBPath = path;
 }
 
@@ -96,8 +93,7 @@ bool DataModuleLifecycle::DataModuleCreate()
 {
     try {
         openOrMakeCatalogue();
-        if (!m_root.active())
-            m_root.open(); // the datasets keep no change log: nothing to switch off
+        if (!m_root.active()) m_root.open(); // the datasets keep no change log: nothing to switch off
         m_created = true;
 
         m_shell.CreateCatalogueWindow();

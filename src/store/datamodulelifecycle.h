@@ -50,7 +50,7 @@ constexpr int DataModuleFailedExitCode = 1;
 // What the data module's creation and destruction need from the windows.
 class DataModuleShell
 {
-public:
+  public:
     virtual ~DataModuleShell() = default;
 
     // A message box with one OK button; lines are separated by "\r\n". Returns when it is closed.
@@ -78,7 +78,7 @@ QString CatalogueReport(const CatalogueResult &result);
 
 class DataModuleLifecycle
 {
-public:
+  public:
     // The settings file and new catalogues live in programDirectory.
     DataModuleLifecycle(ds::Dataset &root, DataModuleShell &shell, QString programDirectory);
     DataModuleLifecycle(TDM &dm, DataModuleShell &shell, QString programDirectory);
@@ -104,7 +104,7 @@ public:
     std::function<QString()> readCataloguePath;
     std::function<void(const QString &)> writeCataloguePath;
 
-private:
+  private:
     void openOrMakeCatalogue();
     void makeNewCatalogue();
 

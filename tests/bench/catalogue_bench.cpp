@@ -28,22 +28,45 @@ namespace {
 int rowsPerMaster(const QString &dataset, int masterPosition, int logRows)
 {
     static const QHash<QString, int> counts{
-        {"CDSet_Ingressi", 64},        {"CDSet_Adattamento", 0},       {"CDSet_Uscite", 14},
-        {"CDSet_InLink", 0},           {"CDSet_UserLink", 0},          {"CDSet_Utenti", 64},
-        {"CDSet_Parziali", 4},         {"CDSet_Zone", 2},              {"CDSet_Group", 4},
-        {"CDSet_Partial", 4},          {"CDSet_Programmi", 4},         {"CDSet_Tastiere", 3},
-        {"CDSet_Prese", 4},            {"CDSet_Leds", 4},              {"CDSet_ExpIngressi", 1},
-        {"CDSet_ExpUscite", 4},        {"CDSet_ExpRadio", 1},          {"CDSet_ExpGSM", 1},
-        {"CDSet_ExpIP", 1},            {"CDSet_DeviceRadio", 64},      {"CDSet_ZoneRadio", 65},
-        {"CDSet_DeviceRadio560", 120}, {"CDSet_Phone", 8},             {"CDSet_ContactID", 8},
-        {"CDSet_ContactID_Eventi", 92}, {"CDSet_Eventi_Sistema", 23},  {"CDSet_FPT", 15},
-        {"CDSet_Messaggi", 187},       {"CDSet_Time_Day", 7},          {"CDSet_Time_Timers", 4},
-        {"CDSet_Time_Uscite", 14},     {"CDSet_Time_Parziali", 4},     {"CDSet_Time_Utenti", 64},
-        {"CDSet_Time_Esclusione_Data", 8}, {"CDSet_Timer", 1},         {"CDSet_TimerProg", 1},
+        {"CDSet_Ingressi", 64},
+        {"CDSet_Adattamento", 0},
+        {"CDSet_Uscite", 14},
+        {"CDSet_InLink", 0},
+        {"CDSet_UserLink", 0},
+        {"CDSet_Utenti", 64},
+        {"CDSet_Parziali", 4},
+        {"CDSet_Zone", 2},
+        {"CDSet_Group", 4},
+        {"CDSet_Partial", 4},
+        {"CDSet_Programmi", 4},
+        {"CDSet_Tastiere", 3},
+        {"CDSet_Prese", 4},
+        {"CDSet_Leds", 4},
+        {"CDSet_ExpIngressi", 1},
+        {"CDSet_ExpUscite", 4},
+        {"CDSet_ExpRadio", 1},
+        {"CDSet_ExpGSM", 1},
+        {"CDSet_ExpIP", 1},
+        {"CDSet_DeviceRadio", 64},
+        {"CDSet_ZoneRadio", 65},
+        {"CDSet_DeviceRadio560", 120},
+        {"CDSet_Phone", 8},
+        {"CDSet_ContactID", 8},
+        {"CDSet_ContactID_Eventi", 92},
+        {"CDSet_Eventi_Sistema", 23},
+        {"CDSet_FPT", 15},
+        {"CDSet_Messaggi", 187},
+        {"CDSet_Time_Day", 7},
+        {"CDSet_Time_Timers", 4},
+        {"CDSet_Time_Uscite", 14},
+        {"CDSet_Time_Parziali", 4},
+        {"CDSet_Time_Utenti", 64},
+        {"CDSet_Time_Esclusione_Data", 8},
+        {"CDSet_Timer", 1},
+        {"CDSet_TimerProg", 1},
         {"CDSet_ParVari", 1},
     };
-    if (dataset == QLatin1String("CDSet_Log"))
-        return logRows;
+    if (dataset == QLatin1String("CDSet_Log")) return logRows;
     if (dataset == QLatin1String("CDSet_Scenary")) // the keypad slots 57..60 and 117..120
         return (masterPosition >= 56 && masterPosition < 60) || masterPosition >= 116 ? 4 : 0;
     return counts.value(dataset, 0);
@@ -52,36 +75,44 @@ int rowsPerMaster(const QString &dataset, int masterPosition, int logRows)
 QVariant valueFor(const ds::FieldDef &def, int n)
 {
     switch (def.kind) {
-    case ds::FieldKind::Integer: return n % 200;
+    case ds::FieldKind::Integer:
+        return n % 200;
     case ds::FieldKind::Text:
     case ds::FieldKind::AnsiText: {
         const QString s = QStringLiteral("VALOR %1 ÑÁ").arg(n);
         return def.size > 0 ? s.left(def.size) : s;
     }
-    case ds::FieldKind::Memo: return QStringLiteral("Calle Mayor %1, portal B, 28013 Madrid").arg(n);
-    case ds::FieldKind::Boolean: return n % 2 == 0;
-    case ds::FieldKind::Date: return QDate(2024, 1, 1).addDays(n % 300);
-    case ds::FieldKind::Time: return QTime(0, 0).addSecs(n % 86400);
-    case ds::FieldKind::DateTime: return QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(n);
-    case ds::FieldKind::Nested: break;
+    case ds::FieldKind::Memo:
+        return QStringLiteral("Calle Mayor %1, portal B, 28013 Madrid").arg(n);
+    case ds::FieldKind::Boolean:
+        return n % 2 == 0;
+    case ds::FieldKind::Date:
+        return QDate(2024, 1, 1).addDays(n % 300);
+    case ds::FieldKind::Time:
+        return QTime(0, 0).addSecs(n % 86400);
+    case ds::FieldKind::DateTime:
+        return QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(n);
+    case ds::FieldKind::Nested:
+        break;
     }
     return {};
 }
 
-struct Counts {
+struct Counts
+{
     qint64 rows = 0;
     qint64 values = 0;
 };
 
-void fillRows(const ds::Dataset &d, ds::RowSet &set, int count, int masterPosition, int logRows, Counts &counts)
+void fillRows(const ds::Dataset &d, ds::RowSet &set, int count, int masterPosition, int logRows,
+              Counts &counts)
 {
     (void)masterPosition;
     const ds::Schema &schema = d.schema();
     for (int i = 0; i < count; ++i) {
         auto row = ds::Row::create(schema);
         for (size_t f = 0; f < schema.fields.size(); ++f) {
-            if (schema.fields[f].kind == ds::FieldKind::Nested)
-                continue;
+            if (schema.fields[f].kind == ds::FieldKind::Nested) continue;
             row->values[f] = f == 0 ? QVariant(i + 1) : valueFor(schema.fields[f], int(counts.values));
             ++counts.values;
         }
@@ -105,8 +136,7 @@ Counts fill(TDM &dm, int installations, int logRows)
 
 void countRows(const ds::Dataset &d, const ds::RowSet *set, Counts &counts)
 {
-    if (!set)
-        return;
+    if (!set) return;
     for (const auto &row : set->rows) {
         ++counts.rows;
         for (const QVariant &v : row->values)
@@ -164,10 +194,9 @@ void run(const char *title, int installations, int logRows, int repetitions)
             ok = false;
         }
     }
-    if (!ok)
-        return;
-    std::printf("%s, %d installations: %lld rows, %lld values (not null), file %.1f MB\n", title, installations,
-                counts.rows, counts.values, double(QFileInfo(path).size()) / 1e6);
+    if (!ok) return;
+    std::printf("%s, %d installations: %lld rows, %lld values (not null), file %.1f MB\n", title,
+                installations, counts.rows, counts.values, double(QFileInfo(path).size()) / 1e6);
     std::printf("  save  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(saves),
                 *std::min_element(saves.begin(), saves.end()), int(saves.size()));
     std::printf("  open  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(loads),

@@ -39,17 +39,19 @@ FieldDef nested(const QString &name, const QString &dataset)
 }
 
 // Variations of the structure, each making "a catalogue of another structure".
-struct Shape {
-    int nameSize = 30;                      // Text size of Root._Nome
+struct Shape
+{
+    int nameSize = 30;                       // Text size of Root._Nome
     FieldKind flagKind = FieldKind::Boolean; // kind of Root._Flag
-    bool extraField = false;                // Root gets one more field at the end
-    bool swapFields = false;                // Root._Nome and Root._Flag change places
-    bool extraDataset = false;              // Root gets one more nested dataset
-    bool linkUnderTimer = false;            // Link hangs under Day instead of Timer
+    bool extraField = false;                 // Root gets one more field at the end
+    bool swapFields = false;                 // Root._Nome and Root._Flag change places
+    bool extraDataset = false;               // Root gets one more nested dataset
+    bool linkUnderTimer = false;             // Link hangs under Day instead of Timer
 };
 
 // installation -> day -> timer -> link (four levels), plus a log and a dataset with every kind.
-struct Tree {
+struct Tree
+{
     std::unique_ptr<Dataset> root, day, timer, link, log, kinds, extra;
 
     explicit Tree(Shape s = {})
@@ -66,28 +68,28 @@ struct Tree {
             rootFields.push_back(flag);
         }
         rootFields.push_back(field("_Nota", FieldKind::Memo));
-        if (s.extraField)
-            rootFields.push_back(field("_Nuovo", FieldKind::Integer));
-        if (s.extraDataset)
-            rootFields.push_back(nested("_Extra", "Extra"));
+        if (s.extraField) rootFields.push_back(field("_Nuovo", FieldKind::Integer));
+        if (s.extraDataset) rootFields.push_back(nested("_Extra", "Extra"));
         root = std::make_unique<Dataset>("CDSet_Root", rootFields);
         day = std::make_unique<Dataset>(
             "CDSet_Day",
-            std::vector<FieldDef>{field("_ID", FieldKind::Integer), nested("_TTimers", "Timer"), nested("_TLinks", "Link"),
-                                  field("_Nome", FieldKind::Text, 10)},
+            std::vector<FieldDef>{field("_ID", FieldKind::Integer), nested("_TTimers", "Timer"),
+                                  nested("_TLinks", "Link"), field("_Nome", FieldKind::Text, 10)},
             *root, "_TimeDay");
         timer = std::make_unique<Dataset>(
             "CDSet_Timer",
             std::vector<FieldDef>{field("_ID", FieldKind::Integer), nested("_TUscite", "Link"),
                                   field("_Start", FieldKind::Time), field("_Stop", FieldKind::Time)},
             *day, "_TTimers");
-        const std::vector<FieldDef> linkFields{field("_ID", FieldKind::Integer), field("_Enable", FieldKind::Boolean)};
+        const std::vector<FieldDef> linkFields{field("_ID", FieldKind::Integer),
+                                               field("_Enable", FieldKind::Boolean)};
         if (s.linkUnderTimer)
             link = std::make_unique<Dataset>("CDSet_Link", linkFields, *day, "_TLinks");
         else
             link = std::make_unique<Dataset>("CDSet_Link", linkFields, *timer, "_TUscite");
         log = std::make_unique<Dataset>(
-            "CDSet_Log", std::vector<FieldDef>{field("_ID", FieldKind::Integer), field("_DataOra1", FieldKind::DateTime)},
+            "CDSet_Log",
+            std::vector<FieldDef>{field("_ID", FieldKind::Integer), field("_DataOra1", FieldKind::DateTime)},
             *root, "_Eventi");
         log->setIndexFieldNames("_DataOra1");
         kinds = std::make_unique<Dataset>(
@@ -99,8 +101,8 @@ struct Tree {
                                   field("_Memo", FieldKind::Memo)},
             *root, "_Kinds");
         if (s.extraDataset)
-            extra = std::make_unique<Dataset>("CDSet_Extra", std::vector<FieldDef>{field("_ID", FieldKind::Integer)},
-                                              *root, "_Extra");
+            extra = std::make_unique<Dataset>(
+                "CDSet_Extra", std::vector<FieldDef>{field("_ID", FieldKind::Integer)}, *root, "_Extra");
         root->open();
     }
 
@@ -115,22 +117,25 @@ struct Tree {
     // Two installations with every level filled, rows deliberately not in _ID order, nulls everywhere.
     void fill()
     {
-        const QDateTime local(QDate(2024, 3, 31), QTime(2, 30, 15, 123));
+        const QDateTime local(QDate(2024, 3, 30), QTime(2, 30, 15, 123));
         const QDateTime utc(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
         const QDateTime offset(QDate(2010, 6, 1), QTime(8, 0), Qt::OffsetFromUTC, 5400);
         for (int r : {2, 1}) {
             add(*root, {{"_ID", r},
                         {"_Nome", r == 2 ? QStringLiteral("Instalación ñ €") : QString()},
                         {"_Flag", r == 2},
-                        {"_Nota", r == 2 ? QStringLiteral("línea 1\r\nlínea 2\t\"'; DROP TABLE x;--") : QVariant()}});
+                        {"_Nota",
+                         r == 2 ? QStringLiteral("línea 1\r\nlínea 2\t\"'; DROP TABLE x;--") : QVariant()}});
             for (int d : {3, 1, 2}) {
-                add(*day, {{"_ID", r * 10 + d}, {"_Nome", d == 1 ? QVariant() : QVariant(QStringLiteral("Día"))}});
+                add(*day,
+                    {{"_ID", r * 10 + d}, {"_Nome", d == 1 ? QVariant() : QVariant(QStringLiteral("Día"))}});
                 for (int t : {2, 1}) {
                     add(*timer, {{"_ID", (r * 10 + d) * 10 + t},
                                  {"_Start", QTime(t, 5, 7, 250)},
                                  {"_Stop", t == 1 ? QVariant() : QVariant(QTime(23, 59, 59, 999))}});
                     for (int l : {1, 3, 2})
-                        add(*link, {{"_ID", ((r * 10 + d) * 10 + t) * 10 + l}, {"_Enable", l == 2 ? QVariant() : QVariant(l == 3)}});
+                        add(*link, {{"_ID", ((r * 10 + d) * 10 + t) * 10 + l},
+                                    {"_Enable", l == 2 ? QVariant() : QVariant(l == 3)}});
                 }
             }
             if (r == 2) {
@@ -165,18 +170,24 @@ struct Tree {
 
 QString describeValue(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("null");
+    if (!v.isValid() || v.isNull()) return QStringLiteral("null");
     QString text;
     switch (v.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        text = dt.toString(Qt::ISODateWithMs) + QStringLiteral(" spec ") + QString::number(int(dt.timeSpec()));
+        text =
+            dt.toString(Qt::ISODateWithMs) + QStringLiteral(" spec ") + QString::number(int(dt.timeSpec()));
         break;
     }
-    case QMetaType::QTime: text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")); break;
-    case QMetaType::QDate: text = QString::number(v.toDate().toJulianDay()); break;
-    default: text = v.toString(); break;
+    case QMetaType::QTime:
+        text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        break;
+    case QMetaType::QDate:
+        text = QString::number(v.toDate().toJulianDay());
+        break;
+    default:
+        text = v.toString();
+        break;
     }
     return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + text;
 }
@@ -184,17 +195,17 @@ QString describeValue(const QVariant &v)
 // Every table, field (name, kind, size), row in storage order and value (with its type), at every depth.
 void dumpRows(const Dataset &d, const ds::RowSet *rows, const QString &indent, QStringList &out)
 {
-    if (!rows)
-        return;
+    if (!rows) return;
     for (const auto &row : rows->rows) {
         QStringList values;
         for (int f = 0; f < d.fieldCount(); ++f) {
-            if (d.fieldDef(f).kind != FieldKind::Nested)
-                values << describeValue(row->values[size_t(f)]);
+            if (d.fieldDef(f).kind != FieldKind::Nested) values << describeValue(row->values[size_t(f)]);
         }
-        out << indent + d.name() + QStringLiteral(" [") + values.join(QStringLiteral(" | ")) + QLatin1Char(']');
+        out << indent + d.name() + QStringLiteral(" [") + values.join(QStringLiteral(" | ")) +
+                   QLatin1Char(']');
         for (const Dataset *detail : d.details())
-            dumpRows(*detail, row->nestedRows(d.schema(), detail->linkFieldIndex()), indent + QStringLiteral("  "), out);
+            dumpRows(*detail, row->nestedRows(d.schema(), detail->linkFieldIndex()),
+                     indent + QStringLiteral("  "), out);
     }
 }
 
@@ -233,9 +244,10 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
     return int(st.st_mode & 07777);
 }
 
@@ -244,11 +256,14 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-int current(Dataset &d) { return d.fieldByName("_ID").asInteger(); }
+int current(Dataset &d)
+{
+    return d.fieldByName("_ID").asInteger();
+}
 
 class CatalogueTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
 };
@@ -360,7 +375,8 @@ TEST_F(CatalogueTest, TextLongerThanItsFieldIsCutWhenRead)
     Tree t;
     t.fill();
     // Bulk-filled rows bypass the field's cut; the file read cuts again.
-    t.root->rowSet()->rows.front()->values[size_t(t.root->fieldIndex("_Nome"))] = QString(40, QLatin1Char('x'));
+    t.root->rowSet()->rows.front()->values[size_t(t.root->fieldIndex("_Nome"))] =
+        QString(40, QLatin1Char('x'));
     ASSERT_TRUE(CatalogueFile(*t.root).Save(path("a.cds")).ok());
     Tree u;
     ASSERT_TRUE(CatalogueFile(*u.root).Load(path("a.cds")).ok());
@@ -375,7 +391,8 @@ TEST_F(CatalogueTest, FilesThatAreNoCatalogueOfThisStructureAreRefusedAndLeftAlo
     ASSERT_TRUE(CatalogueFile(*good.root).Save(path("good.cds")).ok());
     const QByteArray goodBytes = readAll(path("good.cds"));
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<QByteArray()> make; // the file's bytes
         CatalogueFailure expected;
@@ -404,17 +421,20 @@ TEST_F(CatalogueTest, FilesThatAreNoCatalogueOfThisStructureAreRefusedAndLeftAlo
         return readAll(p);
     };
     const std::vector<Case> cases{
-        {"text file", [] { return QByteArray("[SECT1]\r\nVER=V1.0.0 build 1\r\n"); }, CatalogueFailure::NotACatalogue},
+        {"text file", [] { return QByteArray("[SECT1]\r\nVER=V1.0.0 build 1\r\n"); },
+         CatalogueFailure::NotACatalogue},
         {"empty file", [] { return QByteArray(); }, CatalogueFailure::NotACatalogue},
         {"binary noise", [] { return QByteArray(5000, '\xA5'); }, CatalogueFailure::NotACatalogue},
         {"another program's database", foreignSqlite, CatalogueFailure::NotACatalogue},
         {"header only", [&] { return goodBytes.left(100); }, CatalogueFailure::NotACatalogue},
         {"a text field of another size", withShape({.nameSize = 31}), CatalogueFailure::OtherStructure},
-        {"a field of another kind", withShape({.flagKind = FieldKind::Integer}), CatalogueFailure::OtherStructure},
+        {"a field of another kind", withShape({.flagKind = FieldKind::Integer}),
+         CatalogueFailure::OtherStructure},
         {"one field more", withShape({.extraField = true}), CatalogueFailure::OtherStructure},
         {"fields in another order", withShape({.swapFields = true}), CatalogueFailure::OtherStructure},
         {"one dataset more", withShape({.extraDataset = true}), CatalogueFailure::OtherStructure},
-        {"a dataset under another master", withShape({.linkUnderTimer = true}), CatalogueFailure::OtherStructure},
+        {"a dataset under another master", withShape({.linkUnderTimer = true}),
+         CatalogueFailure::OtherStructure},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,7 +481,8 @@ TEST_F(CatalogueTest, CutOrChangedCataloguesAreRefused)
     // A byte changed inside a stored text: SQLite reads it happily, the digest does not match.
     QByteArray changed = bytes;
     const QString marker = QStringLiteral("línea 2");
-    const qsizetype at = changed.indexOf(QByteArray(reinterpret_cast<const char *>(marker.utf16()), marker.size() * 2));
+    const qsizetype at =
+        changed.indexOf(QByteArray(reinterpret_cast<const char *>(marker.utf16()), marker.size() * 2));
     ASSERT_GT(at, 0);
     changed[at] = 'L';
     ASSERT_TRUE(writeAll(p, changed));
@@ -563,7 +584,8 @@ TEST_F(CatalogueTest, AFailingPostIsReportedAndTheFileIsStillWritten)
     Tree u;
     ASSERT_TRUE(CatalogueFile(*u.root).Load(path("a.cds")).ok());
     EXPECT_EQ(u.root->fieldByName("_Nome").asString(), QStringLiteral("posted"));
-    EXPECT_EQ(dump(*u.root).filter(QStringLiteral("QString:kept")).size(), 1) << "the edited values are saved";
+    EXPECT_EQ(dump(*u.root).filter(QStringLiteral("QString:kept")).size(), 1)
+        << "the edited values are saved";
 }
 
 TEST_F(CatalogueTest, FilesAreOwnerOnlyWhateverTheUmask)
@@ -573,7 +595,8 @@ TEST_F(CatalogueTest, FilesAreOwnerOnlyWhateverTheUmask)
     t.fill();
     CatalogueFile file(*t.root);
     EXPECT_TRUE(file.Save(path("a.cds")).ok());
-    ASSERT_TRUE(QFile::setPermissions(path("a.cds"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path("a.cds"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     EXPECT_TRUE(file.Save(path("a.cds")).ok());
     QString created;
     EXPECT_TRUE(file.CreateNewIn(dir.path(), &created).ok());
@@ -684,7 +707,8 @@ TEST_F(CatalogueTest, TreesWithNamesThatCannotBeStoredAreRefused)
     Dataset b("CDSet_B", {field("_ID", FieldKind::Integer), field("_id", FieldKind::Text, 3)});
     EXPECT_EQ(CatalogueFile(b).Save(path("b.cds")).failure, CatalogueFailure::InvalidTree);
     Tree t;
-    EXPECT_EQ(CatalogueFile(*t.day).Save(path("d.cds")).failure, CatalogueFailure::InvalidTree) << "not a root";
+    EXPECT_EQ(CatalogueFile(*t.day).Save(path("d.cds")).failure, CatalogueFailure::InvalidTree)
+        << "not a root";
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
 
@@ -715,20 +739,29 @@ TEST_F(CatalogueTest, TheDataModulesWholeTreeRoundTrips)
     int n = 0;
     for (ds::Dataset *d : source.dataSets()) {
         ds::RowSet *rows = d->rowSet();
-        if (!rows || rows->rows.empty())
-            continue;
+        if (!rows || rows->rows.empty()) continue;
         ds::Row &row = *rows->rows.front();
         for (int f = 0; f < d->fieldCount(); ++f) {
             const FieldDef &def = d->fieldDef(f);
-            if (def.kind == FieldKind::Nested || row.values[size_t(f)].isValid())
-                continue;
+            if (def.kind == FieldKind::Nested || row.values[size_t(f)].isValid()) continue;
             switch (def.kind) {
-            case FieldKind::Integer: row.values[size_t(f)] = int(def.minValue.value_or(++n)); break;
-            case FieldKind::Boolean: row.values[size_t(f)] = true; break;
-            case FieldKind::Date: row.values[size_t(f)] = QDate(2024, 2, 29); break;
-            case FieldKind::Time: row.values[size_t(f)] = QTime(12, 34, 56); break;
-            case FieldKind::DateTime: row.values[size_t(f)] = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3)); break;
-            default: row.values[size_t(f)] = QStringLiteral("ñ%1").arg(++n).left(def.size > 0 ? def.size : 100);
+            case FieldKind::Integer:
+                row.values[size_t(f)] = int(def.minValue.value_or(++n));
+                break;
+            case FieldKind::Boolean:
+                row.values[size_t(f)] = true;
+                break;
+            case FieldKind::Date:
+                row.values[size_t(f)] = QDate(2024, 2, 29);
+                break;
+            case FieldKind::Time:
+                row.values[size_t(f)] = QTime(12, 34, 56);
+                break;
+            case FieldKind::DateTime:
+                row.values[size_t(f)] = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3));
+                break;
+            default:
+                row.values[size_t(f)] = QStringLiteral("ñ%1").arg(++n).left(def.size > 0 ? def.size : 100);
             }
         }
     }

@@ -32,14 +32,15 @@ FieldDef field(const QString &name, FieldKind kind, int size = 0)
 }
 
 // A small installation tree: installations and their zones.
-struct Tree {
+struct Tree
+{
     Dataset root;
     Dataset zones;
     explicit Tree(int nameSize = 30)
         : root("CDSet_Tarnovelle", {field("_ID", FieldKind::Integer), field("_Ingressi", FieldKind::Nested),
                                     field("_NomeCliente", FieldKind::Text, nameSize)}),
-          zones("CDSet_Ingressi", {field("_ID", FieldKind::Integer), field("_Nome", FieldKind::Text, 16)}, root,
-                "_Ingressi")
+          zones("CDSet_Ingressi", {field("_ID", FieldKind::Integer), field("_Nome", FieldKind::Text, 16)},
+                root, "_Ingressi")
     {
         root.open();
     }
@@ -59,7 +60,7 @@ struct Tree {
 // Records what the data module asks of the windows, in order.
 class RecordingShell : public DataModuleShell
 {
-public:
+  public:
     QStringList calls;
     QStringList messages;
     QStringList errors;
@@ -78,19 +79,19 @@ public:
     void ShowCatalogueWindow() override { record("show Form_Anagrafica"); }
     void ShowCataloguePath(const QString &path) override { record("status " + path); }
 
-private:
+  private:
     void record(const QString &call)
     {
         calls << call;
-        if (onCall)
-            onCall(call);
+        if (onCall) onCall(call);
     }
 };
 
 QStringList windowSteps(bool mainVisible, const QString &path)
 {
-    return {"create Form_Anagrafica", "create ComSet",  "create Form1",
-            "create SendingDlg",      "create TypeCentral", "create Form6",
+    return {"create Form_Anagrafica", "create ComSet",
+            "create Form1",           "create SendingDlg",
+            "create TypeCentral",     "create Form6",
             "hide taskbar window",    mainVisible ? "show Form6" : "hide Form6",
             "show Form_Anagrafica",   "status " + path};
 }
@@ -109,7 +110,9 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
@@ -121,8 +124,7 @@ QStringList catalogues(const QString &dir)
 bool isNewCatalogueName(const QString &path, const QString &dir)
 {
     const QFileInfo info(path);
-    if (info.absolutePath() != QFileInfo(dir).absoluteFilePath())
-        return false;
+    if (info.absolutePath() != QFileInfo(dir).absoluteFilePath()) return false;
     const QString name = info.fileName();
     bool ok = false;
     const int n = name.mid(11, name.size() - 15).toInt(&ok);
@@ -131,7 +133,7 @@ bool isNewCatalogueName(const QString &path, const QString &dir)
 
 class DataModuleLifecycleTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir dir;
     RecordingShell shell;
     void SetUp() override { DBPath.clear(); }
@@ -221,7 +223,8 @@ TEST_F(DataModuleLifecycleTest, ACatalogueThatCannotBeOpenedGivesTheMessageOnceA
         otherStructure = readAll(path("other.cds"));
         QFile::remove(path("other.cds"));
     }
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } cases[] = {
@@ -260,8 +263,9 @@ TEST_F(DataModuleLifecycleTest, ACatalogueThatCannotBeOpenedGivesTheMessageOnceA
 
 TEST_F(DataModuleLifecycleTest, TheMessageTextIsTheSystemsOwn)
 {
-    EXPECT_EQ(IncompatibleCatalogueMessage,
-              QStringLiteral("Incompatible base de datos... eliminar or cambiar el nombre del archivo *.cds"));
+    EXPECT_EQ(
+        IncompatibleCatalogueMessage,
+        QStringLiteral("Incompatible base de datos... eliminar or cambiar el nombre del archivo *.cds"));
 }
 
 TEST_F(DataModuleLifecycleTest, ACatalogueFileThatIsGoneIsReplacedWithoutAMessage)
@@ -294,12 +298,11 @@ TEST_F(DataModuleLifecycleTest, AWindowThatFailsToBeCreatedEndsTheCreation)
     Tree t;
     DataModuleLifecycle life(t.root, shell, dir.path());
     shell.onCall = [](const QString &call) {
-        if (call == "create SendingDlg")
-            throw std::runtime_error("no resources");
+        if (call == "create SendingDlg") throw std::runtime_error("no resources");
     };
     EXPECT_FALSE(life.DataModuleCreate());
-    EXPECT_EQ(shell.calls, (QStringList{"create Form_Anagrafica", "create ComSet", "create Form1", "create SendingDlg",
-                                        "error"}));
+    EXPECT_EQ(shell.calls, (QStringList{"create Form_Anagrafica", "create ComSet", "create Form1",
+                                        "create SendingDlg", "error"}));
     EXPECT_EQ(shell.errors, QStringList{"no resources"});
 }
 
