@@ -580,6 +580,7 @@ void Dataset::refresh()
 {
     if (!active())
         return;
+    notifyRowsChanged(); // clones over the same rows must not keep the old view
     bindRows();
     ensureView();
     m_pos = m_view.empty() ? -1 : 0;

@@ -527,3 +527,24 @@ TEST(DatasetOrder, PostsPlacedInPlaceAgreeWithAFullSort)
         ASSERT_EQ(t.root.fieldByName(QStringLiteral("_Nome")).asString(), posted);
     }
 }
+
+TEST(DatasetEditing, BulkReplacedRowsReachEveryCursorAfterRefresh)
+{
+    Tree t;
+    Tree::add(t.root, 1);
+    auto clone = t.root.clone();
+    ASSERT_EQ(clone->recordCount(), 1);
+
+    // What a catalogue load does: swap in a new set of rows, then refresh the root.
+    std::vector<std::shared_ptr<Row>> rows;
+    for (int id : {7, 8, 9}) {
+        auto row = Row::create(t.root.schema());
+        row->values[0] = id;
+        rows.push_back(row);
+    }
+    t.root.rowSet()->rows = std::move(rows);
+    t.root.refresh();
+    EXPECT_EQ(ids(t.root), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(ids(*clone), (std::vector<int>{7, 8, 9}));
+    EXPECT_TRUE(t.day.isEmpty());
+}
