@@ -134,7 +134,9 @@ void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
         return;
     QTabBar *bar = pageControl->tabBar();
     bar->setTabData(index, on);
-    bar->setTabTextColor(index, on ? pageControl->palette().color(QPalette::Highlight) : QColor());
+    QColor mark = pageControl->palette().color(QPalette::Highlight);
+    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140) : mark.lighter(160);
+    bar->setTabTextColor(index, on ? mark : QColor());
     QVariantList marks = pageControl->property(kHighlightProperty).toList();
     while (marks.size() < pageControl->count())
         marks.push_back(false);
@@ -411,7 +413,9 @@ void TForm6::buildActions()
 
     for (const char *name : {"Action2", "Action3", "Action4", "Action17"})
         Action(QString::fromLatin1(name))->setEnabled(false);
-    for (const char *name : {"Action24_temp_recv", "Action24_temp_send", "Action17", "Action24"})
+    // The test commands start hidden on the tool bar (an invisible action is also disabled in Qt, so the
+    // actions placed nowhere, Action17 and Action24, stay "visible" to keep their enabled state).
+    for (const char *name : {"Action24_temp_recv", "Action24_temp_send"})
         Action(QString::fromLatin1(name))->setVisible(false);
 
     connect(Action(QStringLiteral("Action1")), &QAction::triggered, this, &TForm6::Action1Execute);
@@ -763,7 +767,7 @@ bool TForm6::FormShortCut(const QKeySequence &key)
         m_debug->setVisible(!m_debug->isVisible());
         return true;
     case Qt::Key_F9:
-        m_cloudGroup->setVisible(!m_cloudGroup->isVisible());
+        m_cloudGroup->setHidden(!m_cloudGroup->isHidden()); // shown or not, whichever page is up
         return true;
     case Qt::Key_F10: {
         QAction *recv = Action(QStringLiteral("Action24_temp_recv"));

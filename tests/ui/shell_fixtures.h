@@ -121,13 +121,14 @@ protected:
     }
 
     // The program, created on first use (a test may prepare the directory first).
+    // With useRealLink the program makes its own panel link instead of the recording one.
     TarnovelleProgram &Program(MainWindowLink *withLink = nullptr)
     {
         if (!program) {
             TarnovelleProgram::Options options;
             options.directory = directory;
             options.endProcess = [this](int code) { exitCodes.push_back(code); };
-            options.link = withLink ? withLink : &link;
+            options.link = useRealLink ? nullptr : withLink ? withLink : &link;
             program = std::make_unique<TarnovelleProgram>(options);
         }
         return *program;
@@ -155,6 +156,7 @@ protected:
     platform::ScriptedDialogs dialogs;
     platform::DialogsOverride useDialogs{dialogs};
     RecordingLink link;
+    bool useRealLink = false;
     std::vector<int> exitCodes;
     std::unique_ptr<TarnovelleProgram> program;
 };
