@@ -5,13 +5,15 @@
 #include "platform/appdir.h"
 #include "platform/ui/dialogs.h"
 #include "store/datamodule.h"
-#include "store/settings.h"
 #include "store/storehooks.h"
 #include "ui/about.h"
 #include "ui/anagrafica.h"
+#include "ui/comset.h"
 #include "ui/comsetlink.h"
 #include "ui/login.h"
 #include "ui/mainwindow.h"
+#include "ui/sendingdlg.h"
+#include "ui/tracewindow.h"
 #include "ui/typecentral.h"
 
 #include <QApplication>
@@ -54,9 +56,15 @@ TarnovelleProgram::TarnovelleProgram(Options options, QObject *parent)
 TarnovelleProgram::~TarnovelleProgram()
 {
     // Windows go before the link and the data module they show.
-    if (m_comSet)
+    if (m_comSet) {
         m_comSet->SetView(nullptr);
+        m_comSet->SetTrace(nullptr);
+        m_comSet->SetConnectHandler({});
+    }
     delete m_main;
+    delete m_progress;
+    delete m_trace;
+    delete m_comSetDialog; // keeps TIME OUT in the settings file
     delete m_typeCentral;
     delete m_catalogue;
     delete m_login;
@@ -152,25 +160,46 @@ void TarnovelleProgram::CreateCatalogueWindow()
 void TarnovelleProgram::CreateConnectionForm()
 {
     m_order << QStringLiteral("ComSet");
-    if (!m_windowLink) {
-        m_comSet = std::make_unique<lnk::TComSet>(*m_dm);
-        lnk::zones::RegisterZoneSections(m_comSet->Registry(), *m_dm);
-        const QString directory = m_directory;
-        m_comSet->LoadTimeout({[directory] { return int(TIni(directory).GetTimeout()); },
-                               [directory](int ms) { TIni(directory).SetTimeout(ms); }});
-        m_comSetLink = std::make_unique<ComSetLink>(*m_comSet);
-        m_windowLink = m_comSetLink.get();
-    }
+    if (m_windowLink)
+        return; // a link given from outside (tests) comes with its own windows, or none
+    m_comSet = std::make_unique<lnk::TComSet>(*m_dm);
+    lnk::zones::RegisterZoneSections(m_comSet->Registry(), *m_dm);
+    m_comSetDialog = new TComSet(*m_comSet, m_dm.get(), SettingsTimeoutStore(m_directory));
+    TComSet *dialog = m_comSetDialog;
+    m_comSet->SetConnectHandler([dialog] { dialog->ConnectClick(); });
+    m_comSetLink = std::make_unique<ComSetLink>(*m_comSet);
+    m_comSetLink->onShowLinkSetup = [dialog] {
+        dialog->RefreshPortList();
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+    m_comSetLink->onShowConnectionDialog = [dialog] {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+    m_windowLink = m_comSetLink.get();
 }
 
 void TarnovelleProgram::CreateFrameTraceWindow()
 {
     m_order << QStringLiteral("Form1");
+    if (!m_comSet)
+        return;
+    m_trace = new TForm1;
+    m_comSet->SetTrace(m_trace);
+    TForm1 *trace = m_trace;
+    m_comSetLink->onShowTrace = [trace] { trace->ShowTrace(); };
 }
 
 void TarnovelleProgram::CreateProgressDialog()
 {
     m_order << QStringLiteral("SendingDlg");
+    if (!m_comSet)
+        return;
+    lnk::TComSet *link = m_comSet.get();
+    m_progress = new TSendingDlg([link] { return link->IsBusy(); });
 }
 
 void TarnovelleProgram::CreatePanelTypeDialog()
@@ -198,6 +227,10 @@ void TarnovelleProgram::CreateMainWindow()
     m_catalogue->SetLink(m_windowLink);
     m_typeCentral->SetMainWindow(m_main);
     m_main->SetCatalogueWindow(m_catalogue);
+    if (m_progress)
+        m_main->SetTransferProgress(m_progress);
+    if (m_comSetDialog)
+        m_comSetDialog->SetMainForm(m_main);
     if (m_comSet)
         m_comSet->SetView(m_main);
 }

@@ -24,6 +24,9 @@
 class ComSetLink;
 class MainWindowLink;
 class TAboutBox;
+class TComSet;
+class TForm1;
+class TSendingDlg;
 class TDM;
 class TForm6;
 class TForm_Anagrafica;
@@ -65,6 +68,10 @@ public:
     TForm_Anagrafica *CatalogueWindow() const { return m_catalogue; }
     TTypeCentral *PanelTypeDialog() const { return m_typeCentral; }
     TForm6 *MainWindow() const { return m_main; }
+    // The link's windows (only with the program's own link).
+    TComSet *ConnectionDialog() const { return m_comSetDialog; }
+    TForm1 *TraceWindow() const { return m_trace; }
+    TSendingDlg *ProgressDialog() const { return m_progress; }
     // The windows' creation order, as it happened (component names).
     const QStringList &CreationOrder() const { return m_order; }
 
@@ -97,5 +104,8 @@ private:
     TForm_Anagrafica *m_catalogue = nullptr;
     TTypeCentral *m_typeCentral = nullptr;
     TForm6 *m_main = nullptr;
+    TComSet *m_comSetDialog = nullptr;
+    TForm1 *m_trace = nullptr;
+    TSendingDlg *m_progress = nullptr;
     QStringList m_order;
 };

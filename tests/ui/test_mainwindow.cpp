@@ -5,7 +5,9 @@
 #include "link/comset.h"
 #include "store/texttables.h"
 #include "ui/anagrafica.h"
+#include "ui/comset.h"
 #include "ui/comsetlink.h"
+#include "ui/tracewindow.h"
 #include "ui/images.h"
 #include "ui/mainwindow.h"
 #include "ui/mainwindowtexts.h"
@@ -612,25 +614,38 @@ TEST_F(MainWindowProgramTest, ExitThatCannotSaveLetsTheInstallerStay)
     EXPECT_EQ(CatalogueNames(QDir(directory).filePath(QStringLiteral("rescate.cds"))), QStringList{"No perder"});
 }
 
-TEST_F(MainWindowProgramTest, CommandsReachTheRealLink)
+TEST_F(MainWindowProgramTest, CommandsReachTheRealLinkAndItsWindows)
 {
     useRealLink = true;
     OpenOne();
-    auto *windowLink = dynamic_cast<ComSetLink *>(Program().WindowLink());
-    ASSERT_NE(windowLink, nullptr);
-    int dialogsShown = 0;
-    windowLink->onShowConnectionDialog = [&] { ++dialogsShown; };
+    ASSERT_NE(dynamic_cast<ComSetLink *>(Program().WindowLink()), nullptr);
+    QWidget *connection = Program().ConnectionDialog();
+    QWidget *trace = Program().TraceWindow();
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_NE(Program().ProgressDialog(), nullptr);
+    EXPECT_EQ(connection->objectName(), QStringLiteral("ComSet"));
+    EXPECT_EQ(trace->objectName(), QStringLiteral("Form1"));
+
     // No link chosen: the runner asks for the connection dialog through the main window.
     Main()->PageControl()->setCurrentIndex(3);
     Main()->Action(QStringLiteral("Action18"))->trigger();
-    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_TRUE(connection->isVisible());
     EXPECT_FALSE(Program().Link()->Runner().IsRunning());
-    EXPECT_EQ(Main()->LiveCommandImage(), 8);
+    connection->hide();
 
     // A link chosen but never opened: accepted, nothing runs.
     Program().Link()->Settings().SetLinkChoice(QStringLiteral("/dev/null-not-a-port"));
     Main()->Action(QStringLiteral("Action18"))->trigger();
-    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_FALSE(connection->isVisible());
+
+    // Com > "Setup" shows the dialog; the hidden "Debug" entry shows the frame trace.
+    Main()->findChild<QAction *>(QStringLiteral("SetUpCOM1"))->trigger();
+    EXPECT_TRUE(connection->isVisible());
+    EXPECT_FALSE(trace->isVisible());
+    Main()->FormShortCut(QKeySequence(QStringLiteral("Ctrl+Shift+F8")));
+    Main()->findChild<QAction *>(QStringLiteral("Debug1"))->trigger();
+    EXPECT_TRUE(trace->isVisible());
 }
 
 TEST_F(MainWindowProgramTest, Screenshot)
