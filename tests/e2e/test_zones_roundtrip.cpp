@@ -61,7 +61,8 @@ QStringList ZoneFields()
     return f;
 }
 
-// (record, field) -> value as text; the adaptation rows are named "_Adattamento" with record 100 + w.
+// (record, field) -> value as text; the adaptation rows are named "_Adattamento" with record 100 + w,
+// the zone links of output o "_InLink" with record 200 + o.
 using Snapshot = std::map<std::pair<int, QString>, QString>;
 
 QString Typed(ds::Field &f)
@@ -208,6 +209,19 @@ class ZonesRoundTrip : public emu::LinkFixture, public ::testing::WithParamInter
         Set(11, "_TipoIngresso", "switch alarm");
         Set(12, "_ImpulsiIngresso", 258);
 
+        // Zone links of a few outputs, named as their zones.
+        ds::Dataset &o = dm.CDSet_Uscite;
+        for (int out = 1; out <= o.recordCount(); out += 3) {
+            o.setRecNo(out);
+            for (int z = out; z <= d.recordCount(); z += 5 + out) {
+                d.setRecNo(z);
+                dm.CDSet_InLink.append();
+                dm.CDSet_InLink.fieldByName("_ID").setInteger(z);
+                dm.CDSet_InLink.fieldByName("_Nome").setString(d.fieldByName("_Nome").asString());
+                dm.CDSet_InLink.post();
+            }
+        }
+
         ds::Dataset &a = dm.CDSet_Adattamento;
         for (int w = 1; w <= a.recordCount(); ++w) {
             a.setRecNo(w);
@@ -231,6 +245,15 @@ class ZonesRoundTrip : public emu::LinkFixture, public ::testing::WithParamInter
             a.setRecNo(w);
             s[{100 + w, QStringLiteral("_Adattamento")}] = Typed(a.fieldByName("_Adattamento"));
         }
+        ds::Dataset &o = dm.CDSet_Uscite;
+        for (int out = 1; out <= o.recordCount(); ++out) {
+            o.setRecNo(out);
+            QStringList links;
+            for (dm.CDSet_InLink.first(); !dm.CDSet_InLink.eof(); dm.CDSet_InLink.next())
+                links << dm.CDSet_InLink.fieldByName("_ID").asString() + ":" +
+                             dm.CDSet_InLink.fieldByName("_Nome").asString();
+            s[{200 + out, QStringLiteral("_InLink")}] = links.join(u',');
+        }
         return s;
     }
 
@@ -248,7 +271,7 @@ TEST_P(ZonesRoundTrip, ZoneStepsSurviveWhatTheirBytesCarry)
     const QString user10 = UserName(10 % (dm.CDSet_Utenti.recordCount() + 1));
     const QString message29 = MessageText(9 * 3 + 2);
 
-    const int steps[] = {3, 4, 5, 7, 8, 9, 10, 11, 12};
+    const int steps[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (int step : steps)
         ASSERT_EQ(RunStep(step, true), kStepEnd)
             << "write " << step << " " << view.warnings.join("|").toStdString();

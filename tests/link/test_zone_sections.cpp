@@ -153,6 +153,33 @@ class ZoneSections : public ::testing::Test
 
     std::string Write(int step, int part) { return HexText(EncodeZonePart(dm, step, part)); }
 
+    // The zone links of output record `o`: replaced by `ids` (names "Z" + id), or read back as
+    // (_ID, _Nome) pairs.
+    void SetLinks(int o, const std::vector<int> &ids)
+    {
+        dm.CDSet_Uscite.setRecNo(o);
+        ds::Dataset &links = dm.CDSet_InLink;
+        while (!links.isEmpty()) {
+            links.first();
+            links.remove();
+        }
+        for (int id : ids) {
+            links.append();
+            links.fieldByName("_ID").setInteger(id);
+            links.fieldByName("_Nome").setString(QStringLiteral("Z%1").arg(id));
+            links.post();
+        }
+    }
+    std::vector<std::pair<int, QString>> LinksOf(int o)
+    {
+        dm.CDSet_Uscite.setRecNo(o);
+        std::vector<std::pair<int, QString>> out;
+        ds::Dataset &links = dm.CDSet_InLink;
+        for (links.first(); !links.eof(); links.next())
+            out.emplace_back(links.fieldByName("_ID").asInteger(), links.fieldByName("_Nome").asString());
+        return out;
+    }
+
     // The values of some fields of zone z.
     FieldValues Zone(int z, const QStringList &fields)
     {
@@ -265,6 +292,54 @@ TEST_F(ZoneSections, WriteMessagesTakesTheZonesOfThePartsIdRange)
     EXPECT_EQ(Write(8, 0), HexText(Image("00 01 00 02 01 02 00 00 00 BA", 64, 0x00)));
 }
 
+TEST_F(ZoneSections, WriteZonesLinkedToOutputsEightOutputsPerPart)
+{
+    ASSERT_EQ(dm.CDSet_Uscite.recordCount(), 14);
+    SetLinks(1, {1, 3});
+    SetLinks(2, {9, 64, 65, 0}); // zones 65 and 0 have no bit
+    SetLinks(9, {2});
+    SetLinks(14, {4, 33});
+    // Output 14 renumbered 20 takes the first slot of part 2; part 1 keeps outputs 9..13.
+    SetRow(dm.CDSet_Uscite, 14, {{"_ID", 20}});
+
+    EXPECT_EQ(Write(6, 0), HexText(Image("05 00 00 00 00 00 00 00 "
+                                         "00 01 00 00 00 00 00 80",
+                                         64, 0x00)));
+    EXPECT_EQ(Write(6, 1), HexText(Image("02", 64, 0x00)));
+    EXPECT_EQ(Write(6, 2), HexText(Image("08 00 00 00 01", 64, 0x00)));
+}
+
+TEST_F(ZoneSections, ReadZonesLinkedToOutputsAfterTheLastPart)
+{
+    SetRow(dm.CDSet_Ingressi, 3, {{"_Nome", "PASILLO"}});
+    SetRow(dm.CDSet_Ingressi, 4, {{"_ID", 9}, {"_Nome", "GARAJE"}});
+    SetLinks(1, {4});
+    SetLinks(2, {1, 2});
+    SetLinks(13, {3});
+    SetRow(dm.CDSet_Uscite, 13, {{"_ID", 30}}); // beyond the 24 slots: ends with no links
+
+    std::vector<uint8_t> image(192, 0x00);
+    image[0] = 0x05;         // output 1: zones 1 and 3
+    image[16] = 0x11;        // output 3: zone 1, and zone 5, which this installation does not have
+    image[8 * 8] = 0x08;     // output 9: the fourth zone row, renumbered 9
+    image[8 * 8 + 7] = 0x80; // and zone 64: no such row
+    image[23 * 8] = 0xFF;    // output 24: no such output
+    // output 2: all zero, its links go
+
+    DecodeZonePart(dm, 6, 1, image); // only stores: nothing decoded before the last part
+    EXPECT_EQ(LinksOf(2).size(), 2u);
+
+    DecodeZonePart(dm, 6, 2, image);
+    using Links = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(LinksOf(1), (Links{{1, "ENTRADA"}, {3, "PASILLO"}}));
+    EXPECT_EQ(LinksOf(2), Links{});
+    EXPECT_EQ(LinksOf(3), (Links{{1, "ENTRADA"}}));
+    EXPECT_EQ(LinksOf(9), (Links{{9, "GARAJE"}}));
+    EXPECT_EQ(LinksOf(13), Links{});
+    for (int o : {4, 5, 6, 7, 8, 10, 11, 12, 14})
+        EXPECT_EQ(LinksOf(o), Links{}) << o;
+}
+
 TEST_F(ZoneSections, WriteOptionBitsAndAdaptationLt560)
 {
     const std::string want = "01 00 00 00 00 00 00 00 " // _BloccoEx: zone 1
@@ -295,7 +370,8 @@ TEST_F(ZoneSections, WriteOfAPartOutsideTheSectionIsEmpty)
 {
     EXPECT_TRUE(EncodeZonePart(dm, 3, 1).empty());
     EXPECT_TRUE(EncodeZonePart(dm, 7, 8).empty());
-    EXPECT_TRUE(EncodeZonePart(dm, 6, 0).empty()); // not one of these sections
+    EXPECT_TRUE(EncodeZonePart(dm, 6, 3).empty());
+    EXPECT_TRUE(EncodeZonePart(dm, 2, 0).empty()); // not one of these sections
     EXPECT_TRUE(EncodeZonePart(dm, 13, 0).empty());
 }
 
@@ -456,6 +532,7 @@ TEST_F(ZoneSections, SectionTable)
         {3, 1, false, {"CDSet_Ingressi"}},
         {4, 1, false, {"CDSet_Ingressi"}},
         {5, 2, true, {"CDSet_Ingressi", "CDSet_Utenti"}},
+        {6, 3, true, {"CDSet_Uscite", "CDSet_InLink", "CDSet_Ingressi"}},
         {7, 8, true, {"CDSet_Ingressi"}},
         {8, 8, true, {"CDSet_Ingressi", "CDSet_Messaggi"}},
         {9, 1, false, {"CDSet_Ingressi"}},
@@ -472,5 +549,6 @@ TEST_F(ZoneSections, SectionTable)
         EXPECT_EQ(s->gathered, r.gathered) << r.step;
         EXPECT_EQ(s->datasets, r.datasets) << r.step;
     }
-    EXPECT_EQ(FindZoneSection(6), nullptr);
+    EXPECT_EQ(FindZoneSection(2), nullptr);
+    EXPECT_EQ(FindZoneSection(13), nullptr);
 }

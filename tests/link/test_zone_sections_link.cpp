@@ -95,7 +95,7 @@ TEST_F(ZoneSectionLink, RegistersEveryZoneSectionWithItsGeometry)
         EXPECT_EQ(StepTable(s.step)->parts, s.parts) << s.step;
         EXPECT_EQ(codec->PartLength(0), 64) << s.step;
     }
-    EXPECT_EQ(link.Registry().Find(6), nullptr); // the output links are not a zone section here
+    EXPECT_EQ(zones::ZoneSectionTable().size(), 10u); // sections 3 to 12
 }
 
 TEST_F(ZoneSectionLink, WriteSendsTheRequestedPartWithTheWriteBit)
@@ -225,4 +225,43 @@ TEST_F(ZoneSectionLink, FailedReadsChangeNothing)
     panel.ClearRequests();
     EXPECT_EQ(link.codec().LogIn(3, 1, true), TError::DATACORRUPT);
     EXPECT_TRUE(panel.Requests().empty());
+}
+
+TEST_F(ZoneSectionLink, OutputLinksTravelInThreePartsAndComeBack)
+{
+    const auto setLinks = [&](int o, const std::vector<int> &ids) {
+        dm.CDSet_Uscite.setRecNo(o);
+        for (int id : ids) {
+            dm.CDSet_InLink.append();
+            dm.CDSet_InLink.fieldByName("_ID").setInteger(id);
+            dm.CDSet_InLink.post();
+        }
+    };
+    const auto linksOf = [&](int o) {
+        dm.CDSet_Uscite.setRecNo(o);
+        std::vector<std::pair<int, QString>> out;
+        for (dm.CDSet_InLink.first(); !dm.CDSet_InLink.eof(); dm.CDSet_InLink.next())
+            out.emplace_back(dm.CDSet_InLink.fieldByName("_ID").asInteger(),
+                             dm.CDSet_InLink.fieldByName("_Nome").asString());
+        return out;
+    };
+    setLinks(1, {1, 64});
+    setLinks(10, {8, 9});
+    dm.CDSet_Uscite.setRecNo(3);
+
+    for (int part = 0; part < 3; ++part)
+        ASSERT_EQ(link.codec().LogIn(6, uint8_t(part), true), TError::LOGINADMIN) << part;
+    EXPECT_EQ(HexText(panel.Part(6, 0)), HexText(Image("01 00 00 00 00 00 00 80", 64, 0x00)));
+    EXPECT_EQ(HexText(panel.Part(6, 1)), HexText(Image("00 00 00 00 00 00 00 00 80 01", 64, 0x00)));
+    EXPECT_EQ(HexText(panel.Part(6, 2)), HexText(Image("", 64, 0x00)));
+
+    // The panel's image read back: the links are rebuilt with the zones' names.
+    setLinks(5, {7});
+    for (int part = 0; part < 3; ++part)
+        ASSERT_EQ(link.codec().LogIn(6, uint8_t(part), false), TError::LOGINADMIN) << part;
+    EXPECT_EQ(dm.CDSet_Uscite.recNo(), 5); // where the test left it, restored by the frame
+    using Links = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(linksOf(1), (Links{{1, ZoneText(1, "_Nome")}, {64, ZoneText(64, "_Nome")}}));
+    EXPECT_EQ(linksOf(10), (Links{{8, ZoneText(8, "_Nome")}, {9, ZoneText(9, "_Nome")}}));
+    EXPECT_EQ(linksOf(5), Links{});
 }

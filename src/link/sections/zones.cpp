@@ -5,6 +5,7 @@
 #include "store/picklists.h"
 
 #include <memory>
+#include <utility>
 
 namespace lnk::zones {
 
@@ -124,6 +125,28 @@ void Encode5(TDM &dm, int part, std::span<uint8_t> out)
     else
         EncodeOneBytePerZone(dm.CDSet_Ingressi, out,
                              [](ds::Dataset &z) { return Low8(Int(z, QStringLiteral("_LinkUserID"))); });
+}
+
+// Part p carries the slots of the outputs whose _ID lies in p x 8 + 1 .. p x 8 + 8, the i-th of them
+// at bytes (i - 1) x 8 .. (i - 1) x 8 + 7; a link to zone z sets bit (z - 1) mod 8 of the slot's byte
+// (z - 1) div 8. Links to zones outside 1..64 have no bit.
+void Encode6(TDM &dm, int part, std::span<uint8_t> out)
+{
+    Fill(out, 0);
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ds::Dataset &links = dm.CDSet_InLink;
+    const int low = part * kSlot + 1;
+    const int high = low + kSlot - 1;
+    int i = 0;
+    ForEachRecord(outputs, [&](int) {
+        const int id = Int(outputs, QStringLiteral("_ID"));
+        if (id < low || id > high) return;
+        const std::span<uint8_t> slot = SubArea(out, std::size_t(i++) * kSlot, kSlot);
+        ForEachRecord(links, [&](int) {
+            const int zone = Int(links, QStringLiteral("_ID"));
+            if (zone >= 1 && zone <= kSlot * kSlot) PutGroupBit(slot, zone - 1, true);
+        });
+    });
 }
 
 void Encode7(TDM &dm, int part, std::span<uint8_t> out)
@@ -276,6 +299,47 @@ template <class Fn> void DecodeSlotPerZone(ds::Dataset &zones, Bytes in, Fn &&ap
     }
 }
 
+// The zone rows in record order as (_ID, _Nome), read through a cursor of their own.
+std::vector<std::pair<int, QString>> ZoneRows(ds::Dataset &zones)
+{
+    std::vector<std::pair<int, QString>> rows;
+    std::unique_ptr<ds::Dataset> cursor = zones.clone(false);
+    if (!cursor->active()) return rows;
+    for (cursor->first(); !cursor->eof(); cursor->next())
+        rows.emplace_back(Int(*cursor, QStringLiteral("_ID")), Str(*cursor, QStringLiteral("_Nome")));
+    return rows;
+}
+
+// Every output loses its zone links; then each output takes a link for every set bit of the slot of
+// its _ID (output k at (k - 1) x 8 of the joined image), to zones that exist. An output whose _ID
+// has no slot in the image ends with no links.
+void Decode6(TDM &dm, int, Bytes in)
+{
+    const std::vector<std::pair<int, QString>> zoneRows = ZoneRows(dm.CDSet_Ingressi);
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ds::Dataset &links = dm.CDSet_InLink;
+    ForEachRecord(outputs, [&](int) {
+        links.checkBrowseMode();
+        while (!links.isEmpty()) {
+            links.first();
+            links.remove();
+        }
+    });
+    ForEachRecord(outputs, [&](int) {
+        const int id = Int(outputs, QStringLiteral("_ID"));
+        if (id < 1) return;
+        const Bytes slot = SubArea(in, std::size_t(id - 1) * kSlot, kSlot);
+        if (slot.size() < std::size_t(kSlot)) return;
+        for (int z = 1; z <= kSlot * kSlot; ++z) {
+            if (!GroupBit(slot, z - 1).value_or(false) || z > int(zoneRows.size())) continue;
+            links.append();
+            links.fieldByName(QStringLiteral("_ID")).setInteger(zoneRows[std::size_t(z - 1)].first);
+            links.fieldByName(QStringLiteral("_Nome")).setString(zoneRows[std::size_t(z - 1)].second);
+            links.post();
+        }
+    });
+}
+
 void Decode7(TDM &dm, int, Bytes in)
 {
     DecodeSlotPerZone(dm.CDSet_Ingressi, in, [](ds::Dataset &z, Bytes slot) {
@@ -372,6 +436,8 @@ Handlers HandlersOf(int step)
         return {Encode4, Decode4};
     case 5:
         return {Encode5, Decode5};
+    case 6:
+        return {Encode6, Decode6};
     case 7:
         return {Encode7, Decode7};
     case 8:
@@ -395,10 +461,13 @@ const std::vector<ZoneSection> &ZoneSectionTable()
 {
     static const std::vector<ZoneSection> sections = [] {
         const QStringList zones{Ingressi};
+        const QStringList outputLinks{QStringLiteral("CDSet_Uscite"), QStringLiteral("CDSet_InLink"),
+                                      Ingressi};
         return std::vector<ZoneSection>{
             {3, 1, kZonePartLength, false, kDash, zones},
             {4, 1, kZonePartLength, false, kDash, zones},
             {5, 2, kZonePartLength, true, 0x00, {Ingressi, QStringLiteral("CDSet_Utenti")}},
+            {6, 3, kZonePartLength, true, 0x00, outputLinks},
             {7, 8, kZonePartLength, true, kDash, zones},
             {8, 8, kZonePartLength, true, 0x00, {Ingressi, QStringLiteral("CDSet_Messaggi")}},
             {9, 1, kZonePartLength, false, kSirenBoth, zones},

@@ -1,15 +1,17 @@
-// The zone sections: wiring type (3), function (4), partitions and linked user (5), notification
-// kind per phone (7), messages (8), siren (9), entry time and exclusion cycles (10), option bits and
-// adaptation (11), alarm pulse count (12).
+// The zone sections: wiring type (3), function (4), partitions and linked user (5), zones linked to
+// each output (6), notification kind per phone (7), messages (8), siren (9), entry time and
+// exclusion cycles (10), option bits and adaptation (11), alarm pulse count (12).
 //
 // Zone z is the z-th record of CDSet_Ingressi (its _ID is z). One-byte-per-zone sections put zone z
 // at byte z - 1; sections 7 and 8 hold eight bytes per zone, zone z at byte (z - 1) x 8 of the
 // joined parts (eight zones per part); bit groups give zone z bit (z - 1) mod 8 of byte (z - 1) div 8.
+// Section 6 holds an eight-byte bit group of zones per output: output k at byte (k - 1) x 8 of the
+// joined parts (24 outputs in three parts).
 //
 // The functions below are the sections' layouts over the data module, without the exchange:
 //   EncodeZonePart(dm, 9, 0)          the 64 bytes of a write of section 9
 //   DecodeZonePart(dm, 9, 0, reply)   a read of section 9 from the reply's DATA
-// A section whose parts are gathered (5, 7, 8) decodes only from the joined image of all its
+// A section whose parts are gathered (5, 6, 7, 8) decodes only from the joined image of all its
 // parts, once the last part has arrived. Dataset and field errors go to the caller; the records
 // posted before the error keep their new values.
 #pragma once
@@ -36,7 +38,7 @@ struct ZoneSection
     QStringList datasets;             // the datasets the section reads or writes
 };
 
-// Sections 3, 4, 5, 7, 8, 9, 10, 11 and 12, in step order.
+// Sections 3 to 12, in step order.
 const std::vector<ZoneSection> &ZoneSectionTable();
 // nullptr for a step that is no zone section.
 const ZoneSection *FindZoneSection(int step);

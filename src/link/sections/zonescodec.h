@@ -5,7 +5,7 @@
 //
 // Each section is one codec object: its part count and length, its filler, the datasets it
 // touches; a read of a one-part section (and of each part of section 10) decodes the reply at
-// once, sections 5, 7 and 8 gather their parts in the scratch area and decode after the last one;
+// once, sections 5, 6, 7 and 8 gather their parts in the scratch area and decode after the last one;
 // a write builds the requested part only.
 #pragma once
 
@@ -37,7 +37,7 @@ class ZoneSectionCodec : public SectionCodec
     const TDM &dm_;
 };
 
-// Registers the codecs of sections 3, 4, 5, 7, 8, 9, 10, 11 and 12.
+// Registers the codecs of sections 3 to 12.
 void RegisterZoneSections(CodecRegistry &registry, const TDM &dm);
 
 } // namespace lnk::zones
