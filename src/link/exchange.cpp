@@ -179,7 +179,11 @@ TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const u
     }
     if (IsStatusReply(rx)) {
         // Read as a status reply even when its checksum is wrong; no section data comes with it.
-        state_.ReplyCount = 0;
+        // The reply data holds its status byte alone, so that the login decides on this reply and
+        // not on whatever an earlier one left there.
+        std::fill(state_.ReplyData.begin(), state_.ReplyData.end(), uint8_t(0));
+        state_.ReplyData[0] = rx[kOffData];
+        state_.ReplyCount = 1;
         state_.ReplyWasStatus = true;
         return StatusResult(rx[kOffData], command);
     }

@@ -276,6 +276,29 @@ TEST_F(CodecTest, LoginOutcomeByTransport)
     EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::LOGTIMEOUT);
 }
 
+// On the cloud link an 8-byte status reply counts even when its checksum is wrong; the login then
+// decides on that status byte, never on what an earlier reply left in the reply data.
+TEST_F(CodecTest, CloudLoginWithADamagedStatusReplyTakesItsStatusByte)
+{
+    UseCloud();
+    const struct
+    {
+        uint8_t status;
+        TError result;
+    } cases[] = {
+        {0x00, TError::LOGINADMIN},  {0x81, TError::USER_KEYBOARD}, {0x82, TError::TELENABLE},
+        {0x01, TError::DATACORRUPT}, {0x80, TError::DATACORRUPT},   {0x83, TError::DATACORRUPT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.status));
+        for (const uint8_t stale : {uint8_t(0x00), uint8_t(0x55)}) {
+            link.State().ReplyData.fill(stale);
+            panel.Inject({FaultKind::Status, 0, 1, c.status, 0, 4, true});
+            EXPECT_STREQ(TErrorName(link.codec().LogIn(0, 0, false)), TErrorName(c.result));
+        }
+    }
+}
+
 TEST_F(CodecTest, LoginSendsTheCodePaddedToSixBytes)
 {
     UseSerial();
