@@ -9,7 +9,9 @@
 #include "ui/comsetlink.h"
 #include "ui/tracewindow.h"
 #include "ui/images.h"
+#include "ui/grid.h"
 #include "ui/mainwindow.h"
+#include "ui/mainwindowpages.h"
 #include "ui/mainwindowtexts.h"
 #include "ui/styles.h"
 #include "ui/typecentral.h"
@@ -18,10 +20,12 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -525,6 +529,32 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
     EXPECT_EQ(dialogs.shown[2].icon, DialogIcon::Warning);
     EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("El panel no responde!!!\r\nTiempo de espera de conexión."));
     EXPECT_EQ(dialogs.shown[3].kind, ScriptedDialogs::Kind::Message);
+}
+
+TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
+{
+    // A page as page code builds it: a splitter holding a grid, both named as in the window's design.
+    QWidget *page = form->TabSheet(3);
+    auto *splitter = new QSplitter(page);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    auto *grid = new DBGrid(splitter);
+    grid->setObjectName(QStringLiteral("DBGrid17"));
+    grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true}, {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
+    auto *other = new QWidget(splitter);
+    page->layout()->addWidget(splitter);
+    EXPECT_EQ(ConnectSplitterRefits(*form), 1);
+    EXPECT_EQ(ConnectSplitterRefits(*form), 0) << "bound once";
+
+    form->resize(1000, 700);
+    Page(3);
+    form->show();
+    splitter->setSizes({800, 100});
+    QCoreApplication::processEvents();
+    grid->setColumnWidth(1, 40);
+    const int before = grid->columnWidth(1);
+    Q_EMIT splitter->splitterMoved(800, 1);
+    EXPECT_GT(grid->columnWidth(1), before) << "the spare width went to the columns";
+    (void)other;
 }
 
 // ---------------------------------------------------------------------------------------------------
