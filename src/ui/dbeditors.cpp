@@ -180,6 +180,39 @@ bool FieldLink::write(const QVariant &value, QWidget *errorParent)
 }
 
 // ---------------------------------------------------------------------------------------------
+// DatasetWatch
+
+DatasetWatch::DatasetWatch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback)
+{
+    watch(dataset, std::move(callback));
+}
+
+DatasetWatch::~DatasetWatch() { release(); }
+
+void DatasetWatch::watch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback)
+{
+    release();
+    if (!dataset)
+        return;
+    m_dataset = dataset;
+    m_callback = std::make_shared<std::function<void(const ds::DatasetEvent &)>>(std::move(callback));
+    std::weak_ptr<std::function<void(const ds::DatasetEvent &)>> weak = m_callback;
+    m_token = dataset->subscribe([weak](const ds::DatasetEvent &event) {
+        if (const auto cb = weak.lock(); cb && *cb)
+            (*cb)(event);
+    });
+}
+
+void DatasetWatch::release()
+{
+    if (m_dataset)
+        m_dataset->unsubscribe(m_token);
+    m_dataset = nullptr;
+    m_token = 0;
+    m_callback.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
 // DBEdit
 
 namespace {
@@ -445,7 +478,12 @@ void DBComboBox::hidePopup()
 
 bool DBComboBox::writeText(const QString &text)
 {
-    if (!m_link.write(text, this))
+    // The shown entry is the user's choice: the refreshes that the write itself causes keep it.
+    m_writing = true;
+    const bool ok = m_link.write(text, this);
+    m_writing = false;
+    refresh();
+    if (!ok)
         return false;
     if (afterWrite)
         afterWrite(*this);
@@ -454,6 +492,8 @@ bool DBComboBox::writeText(const QString &text)
 
 void DBComboBox::refresh()
 {
+    if (m_writing)
+        return;
     const QSignalBlocker block(this);
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
     const QString value = f ? f->asString() : QString();
@@ -461,6 +501,9 @@ void DBComboBox::refresh()
         setEditText(value);
         return;
     }
+    // A word may stand in the list more than once: the chosen entry stays chosen.
+    if (f && currentIndex() >= 0 && itemText(currentIndex()) == value)
+        return;
     setCurrentIndex(f ? findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
 }
 

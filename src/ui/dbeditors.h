@@ -84,6 +84,27 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+// Calls back on every event of a dataset; safe against the receiver going away inside a
+// notification. Unsubscribes when destroyed or re-pointed.
+class DatasetWatch
+{
+public:
+    DatasetWatch() = default;
+    DatasetWatch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback);
+    ~DatasetWatch();
+    DatasetWatch(const DatasetWatch &) = delete;
+    DatasetWatch &operator=(const DatasetWatch &) = delete;
+
+    void watch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback);
+    void release();
+    ds::Dataset *dataset() const { return m_dataset; }
+
+private:
+    ds::Dataset *m_dataset = nullptr;
+    int m_token = 0;
+    std::shared_ptr<std::function<void(const ds::DatasetEvent &)>> m_callback;
+};
+
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
@@ -220,6 +241,7 @@ protected:
 private:
     FieldLink m_link;
     bool m_opening = false;
+    bool m_writing = false;
     int m_dropDownWidth = 0;
 };
 

@@ -82,9 +82,11 @@ bool ComboChangeDispatch::writeMessageNumber(DBComboBox &combo) const
     ds::Field *nf = numberField.isEmpty() ? nullptr : d->findField(numberField);
     if (!nf)
         return false;
-    int position = combo.findText(f->asString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (position < 0)
-        position = combo.currentIndex();
+    // The chosen entry when it shows the field's word (a word may stand in the list twice), else the
+    // first entry with that word.
+    int position = combo.currentIndex();
+    if (position < 0 || combo.itemText(position) != f->asString())
+        position = combo.findText(f->asString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     const int number = messageNumber(position);
     if (number < 0)
         return false;

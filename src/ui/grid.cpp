@@ -321,9 +321,15 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableMo
     v->setVisible(false);
 
     connect(m_model, &DatasetTableModel::currentRowChanged, this, &DBGrid::onModelCurrentRow);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resetting = true; });
+    // While the model resets, the view's own moves of its current cell (an editor closing, focus
+    // coming back) must not move the dataset.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_resetting = true;
+        ++m_syncDepth;
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_resetting = false;
+        --m_syncDepth;
         applyColumnWidths();
         // Selections keep only the records that still exist.
         const size_t before = m_selected.size();

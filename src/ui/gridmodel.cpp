@@ -124,6 +124,27 @@ void DatasetTableModel::fullReset()
 
 void DatasetTableModel::rebuild() { fullReset(); }
 
+void DatasetTableModel::softReset()
+{
+    // A reset that leaves the same rows in the same order (the views were only suspended) repaints
+    // instead of resetting the Qt model, so that an open cell editor and the current cell survive.
+    const std::vector<ds::RecordId> before = m_ids;
+    const int pendingBefore = m_pending;
+    rebuildIds();
+    if (m_ids != before || m_pending != pendingBefore) {
+        m_ids = before;
+        m_pending = pendingBefore;
+        fullReset();
+        return;
+    }
+    if (!m_ids.empty() && !m_columns.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_ids.size()) - 1, int(m_columns.size()) - 1));
+    if (!m_ids.empty())
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, int(m_ids.size()) - 1);
+    refreshTitles();
+    Q_EMIT currentRowChanged(currentRow());
+}
+
 bool DatasetTableModel::snapshotMatches() const
 {
     ds::Dataset *d = dataSet();
@@ -154,7 +175,7 @@ void DatasetTableModel::onEvent(const ds::DatasetEvent &event)
 {
     switch (event.kind) {
     case ds::DatasetEventKind::Reset:
-        fullReset();
+        softReset();
         break;
     case ds::DatasetEventKind::Scrolled: {
         // Ranges and filters move the cursor without a reset: check the rows we show.

@@ -100,6 +100,7 @@ private:
     void unsubscribe();
     void onEvent(const ds::DatasetEvent &event);
     void fullReset();
+    void softReset();
     void rebuildIds();
     std::vector<ds::RecordId> collectIds(int *pending) const;
     bool snapshotMatches() const;

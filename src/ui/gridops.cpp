@@ -54,8 +54,11 @@ void FixDBGridColumnsWidth(DBGrid *grid)
 {
     if (!grid || grid->columnDefCount() == 0)
         return;
-    const bool updates = grid->updatesEnabled();
-    grid->setUpdatesEnabled(false);
+    // Updates may be off because a parent switched them off (a page control changing pages); then
+    // they are left alone, so that the parent can switch them on again.
+    const bool suspend = grid->updatesEnabled();
+    if (suspend)
+        grid->setUpdatesEnabled(false);
     int sum = 0;
     int widenable = 0;
     for (int i = 0; i < grid->columnDefCount(); ++i) {
@@ -77,7 +80,8 @@ void FixDBGridColumnsWidth(DBGrid *grid)
             continue;
         grid->setColumnWidth(i, std::max(c.width + spare, c.minWidth));
     }
-    grid->setUpdatesEnabled(updates);
+    if (suspend)
+        grid->setUpdatesEnabled(true);
 }
 
 bool CellEnabled(const DBGrid &grid, int row, int column)
