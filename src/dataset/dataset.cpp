@@ -180,6 +180,14 @@ QVariant convertToKind(const FieldDef &def, const QVariant &value)
             s = value.toString();
         if (def.kind != FieldKind::Memo && def.size > 0 && s.size() > def.size)
             s.truncate(def.size);
+        if (def.kind == FieldKind::AnsiText) {
+            // An 8-bit text keeps what Latin-1 holds; anything else becomes '?', as a code-page
+            // conversion would.
+            for (QChar &c : s) {
+                if (c.unicode() > 0xFF)
+                    c = QLatin1Char('?');
+            }
+        }
         return QVariant(s);
     }
     case FieldKind::Boolean: {

@@ -91,8 +91,10 @@ void Exchange::TraceReceived(uint16_t command, uint8_t part, int n, bool withChe
 {
     if (!TraceVisible()) return;
     const std::span<const uint8_t> rx(state_.RxBuffer.data(), static_cast<std::size_t>(n));
-    stamp(*trace_, rx, kStampRx, mask_(command, part, true));
-    if (withChecksum && n > 0) trace_->AddTraceLine(ChecksumLine(CalchekByte(rx)));
+    const TraceMask mask = mask_(command, part, true);
+    stamp(*trace_, rx, kStampRx, mask);
+    const bool secret = n > kOffData && mask.any();
+    if (withChecksum && n > 0) trace_->AddTraceLine(ChecksumLine(CalchekByte(rx), secret));
 }
 
 TError Exchange::StatusResult(uint8_t status, uint16_t command)

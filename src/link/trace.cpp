@@ -61,14 +61,18 @@ QStringList StampLines(std::span<const uint8_t> frame, int colore, const TraceMa
         lines << QStringLiteral("------------------------------- TX ----------------------------------");
     else if (colore == kStampRx)
         lines << QStringLiteral("------------------------------- RX ----------------------------------");
+    bool anyMasked = false;
     for (int i = 0; i <= len - 3; ++i) {
         const int dataIndex = i - kOffData;
         const bool masked =
             dataIndex >= 0 && dataIndex < static_cast<int>(mask.size()) && mask.test(dataIndex);
+        anyMasked = anyMasked || masked;
         lines << ByteLine(LabelOf(i), i, frame[i], masked);
     }
-    // A run of a single byte has no checksum place.
-    if (len >= 2) lines << ByteLine(QStringLiteral("CHKSUM:         Array["), len - 2, frame[len - 2], false);
+    // A run of a single byte has no checksum place. The checksum of a frame with secret bytes is a
+    // sum over the secret, so it is masked with them.
+    if (len >= 2)
+        lines << ByteLine(QStringLiteral("CHKSUM:         Array["), len - 2, frame[len - 2], anyMasked);
     lines << ByteLine(QStringLiteral("ENDTX:            Array["), len - 1, frame[len - 1], false);
     lines << QStringLiteral("------  byte: ") + QString::number(len) + QStringLiteral("--------");
     return lines;
@@ -81,9 +85,9 @@ void stamp(TraceSink &sink, std::span<const uint8_t> frame, int colore, const Tr
         sink.AddTraceLine(line);
 }
 
-QString ChecksumLine(uint8_t checksum)
+QString ChecksumLine(uint8_t checksum, bool masked)
 {
-    return QStringLiteral("CHKSUM Calcolato: ") + Hex2(checksum);
+    return QStringLiteral("CHKSUM Calcolato: ") + (masked ? QStringLiteral("**") : Hex2(checksum));
 }
 
 } // namespace lnk

@@ -39,7 +39,7 @@ QStringList StampLines(std::span<const uint8_t> frame, int colore, const TraceMa
 // Appends the dump of one frame to `sink`: shows the window first (unless nothing was received).
 void stamp(TraceSink &sink, std::span<const uint8_t> frame, int colore, const TraceMask &mask = {});
 
-// The line the serial exchange adds after an RX dump.
-QString ChecksumLine(uint8_t checksum);
+// The line the serial exchange adds after an RX dump; masked when the frame carries secret bytes.
+QString ChecksumLine(uint8_t checksum, bool masked = false);
 
 } // namespace lnk

@@ -481,6 +481,17 @@ TEST(DatasetFields, TextIsCutToSizeAndNullsReadAsEmpty)
     EXPECT_THROW(d.fieldByName(QStringLiteral("_Nada")), DatasetError);
 }
 
+TEST(DatasetFields, AnsiTextHoldsOnlyEightBitCharacters)
+{
+    FieldDef token = textField(QStringLiteral("_Net_Token"), 6);
+    token.kind = FieldKind::AnsiText;
+    Dataset d(QStringLiteral("D"), {intField(QStringLiteral("_ID")), token});
+    d.open();
+    d.append();
+    d.fieldByName(QStringLiteral("_Net_Token")).setString(QString::fromUtf8("\u03A9\u00F1abcdef"));
+    EXPECT_EQ(d.fieldByName(QStringLiteral("_Net_Token")).asString(), QString::fromUtf8("?\u00F1abcd"));
+}
+
 TEST(DatasetFields, DefaultExpressionsFillNewRows)
 {
     FieldDef pause = intField(QStringLiteral("_PausaSirena"), 0, 255);

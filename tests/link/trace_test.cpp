@@ -70,6 +70,8 @@ TEST(FrameTrace, LoginCodeNeverShows)
     for (const char *secret : {"Hex:  31", "Dec:  49", "asci: 1", "Hex:  36"})
         EXPECT_FALSE(lines.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(lines.contains("DATA:              Array[5]   Hex:  **       Dec:  **         asci: *"));
+    // The checksum is a sum over the code: it is masked with it.
+    EXPECT_TRUE(lines.contains("CHKSUM:         Array[11]   Hex:  **       Dec:  **         asci: *")) << lines.toStdString();
     // The header bytes and the status reply stay readable.
     EXPECT_TRUE(lines.contains("DATALENGTH: Array[2]   Hex:  06"));
     EXPECT_TRUE(DefaultTraceMask(0, 0, true).none());
@@ -81,4 +83,5 @@ TEST(FrameTrace, LoginCodeNeverShows)
 TEST(FrameTrace, ChecksumLine)
 {
     EXPECT_EQ(ChecksumLine(0x0A), QStringLiteral("CHKSUM Calcolato: 0A"));
+    EXPECT_EQ(ChecksumLine(0x0A, true), QStringLiteral("CHKSUM Calcolato: **"));
 }
