@@ -16,7 +16,8 @@ namespace {
 // 15 ms, so the fade takes the better part of a second.
 constexpr int kFadeStepMs = 15;
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, QRect geometry)
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+                  QRect geometry)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -72,9 +73,12 @@ TAboutBox::TAboutBox(QWidget *parent)
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(10);
 
-    MakeLabel(panel, QStringLiteral("ProductName"), QStringLiteral("Tarnovelle Series"), arial, QRect(14, 112, 220, 18));
-    m_version = MakeLabel(panel, QStringLiteral("Version"), QStringLiteral("Version"), arial, QRect(14, 134, 220, 18));
-    MakeLabel(panel, QStringLiteral("Comments"), QStringLiteral("LT560 Series"), serif, QRect(14, 158, 220, 18));
+    MakeLabel(panel, QStringLiteral("ProductName"), QStringLiteral("Tarnovelle Series"), arial,
+              QRect(14, 112, 220, 18));
+    m_version = MakeLabel(panel, QStringLiteral("Version"), QStringLiteral("Version"), arial,
+                          QRect(14, 134, 220, 18));
+    MakeLabel(panel, QStringLiteral("Comments"), QStringLiteral("LT560 Series"), serif,
+              QRect(14, 158, 220, 18));
     MakeLabel(panel, QStringLiteral("Label1"), QStringLiteral("Programación de centrales de alarma"), small,
               QRect(14, 196, 220, 14));
     MakeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Herramienta del instalador"), small,
@@ -95,8 +99,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 void TAboutBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_faded)
-        FormShow();
+    if (!m_faded) FormShow();
 }
 
 void TAboutBox::FormShow()
@@ -120,8 +123,7 @@ void TAboutBox::Timer1Timer()
         m_timer1->stop();
         m_faded = true;
         hide();
-        if (OnFaded)
-            OnFaded();
+        if (OnFaded) OnFaded();
         return;
     }
     SetTransparentForm(this, m_fadeAlpha);
@@ -129,12 +131,10 @@ void TAboutBox::Timer1Timer()
 
 void TAboutBox::SetTransparentForm(QWidget *window, int alpha)
 {
-    if (!window)
-        return;
+    if (!window) return;
     // Platforms without window opacity (the off-screen one of the tests) keep the window opaque.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return;
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
     alpha = std::clamp(alpha, 0, 255);
     window->setWindowOpacity(alpha / 255.0);
 }

@@ -17,7 +17,7 @@ class QTimer;
 class TAboutBox : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
     std::function<void()> OnFaded;
@@ -33,10 +33,10 @@ public:
     void Timer1Timer();
     static void SetTransparentForm(QWidget *window, int alpha);
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     int m_fadeAlpha = 254;
     bool m_faded = false;
     QTimer *m_timer1;

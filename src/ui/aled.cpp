@@ -18,7 +18,8 @@ const QRgb kGrey = qRgb(0x80, 0x80, 0x80);
 
 enum class Shape { Round, Square, Rect };
 
-struct PictureSpec {
+struct PictureSpec
+{
     const char *name; // without the B/N prefix
     int width;
     int height;
@@ -26,8 +27,8 @@ struct PictureSpec {
 };
 
 const PictureSpec kSpecs[] = {
-    {"SM", 16, 16, Shape::Round},   {"LG", 22, 22, Shape::Round},   {"SQSM", 16, 16, Shape::Square},
-    {"SQLG", 22, 22, Shape::Square}, {"VT", 16, 22, Shape::Rect},    {"HZ", 22, 16, Shape::Rect},
+    {"SM", 16, 16, Shape::Round},    {"LG", 22, 22, Shape::Round}, {"SQSM", 16, 16, Shape::Square},
+    {"SQLG", 22, 22, Shape::Square}, {"VT", 16, 22, Shape::Rect},  {"HZ", 22, 16, Shape::Rect},
 };
 
 // The lamp face of a picture: round faces by distance from the centre, the others as an inset box.
@@ -82,8 +83,7 @@ QImage DrawPicture(const PictureSpec &spec, bool bordered)
     const int hx = spec.shape == Shape::Round ? minX + (spec.width <= 16 ? 2 : 3) : minX + 1;
     const int hy = spec.shape == Shape::Round ? minY + (spec.height <= 16 ? 2 : 3) : minY + 1;
     for (QPoint p : {QPoint(hx, hy), QPoint(hx + 1, hy), QPoint(hx, hy + 1)})
-        if (InFace(spec, p.x(), p.y()))
-            image.setPixel(p, kWhite);
+        if (InFace(spec, p.x(), p.y())) image.setPixel(p, kWhite);
     return image;
 }
 
@@ -91,34 +91,28 @@ QImage DrawPicture(const PictureSpec &spec, bool bordered)
 
 QImage LedPicture(const QString &name)
 {
-    if (name.size() < 3)
-        return {};
+    if (name.size() < 3) return {};
     const QChar prefix = name.at(0);
-    if (prefix != QLatin1Char('B') && prefix != QLatin1Char('N'))
-        return {};
+    if (prefix != QLatin1Char('B') && prefix != QLatin1Char('N')) return {};
     const QString rest = name.mid(1);
     for (const PictureSpec &spec : kSpecs)
-        if (rest == QLatin1String(spec.name))
-            return DrawPicture(spec, prefix == QLatin1Char('B'));
+        if (rest == QLatin1String(spec.name)) return DrawPicture(spec, prefix == QLatin1Char('B'));
     return {};
 }
 
 void FloodFillImage(QImage &image, QPoint seed, QColor color)
 {
-    if (!image.rect().contains(seed))
-        return;
+    if (!image.rect().contains(seed)) return;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     const QRgb target = image.pixel(seed);
     const QRgb fill = color.rgb();
-    if (target == fill)
-        return;
+    if (target == fill) return;
     std::vector<QPoint> stack{seed};
     while (!stack.empty()) {
         const QPoint p = stack.back();
         stack.pop_back();
-        if (!image.rect().contains(p) || image.pixel(p) != target)
-            continue;
+        if (!image.rect().contains(p) || image.pixel(p) != target) continue;
         image.setPixel(p, fill);
         stack.push_back(p + QPoint(1, 0));
         stack.push_back(p + QPoint(-1, 0));
@@ -184,8 +178,7 @@ void ThhALed::CreateLedBitmap()
     QImage base = LedPicture(StyleResource(fLEDStyle, fBordered));
     // The surroundings first: a lamp face in the false colour (silver by default) must not be taken
     // for part of the silver surroundings.
-    if (!fBordered)
-        FloodFillImage(base, QPoint(0, 0), fBordColor);
+    if (!fBordered) FloodFillImage(base, QPoint(0, 0), fBordColor);
     fLedBitmap[0] = base;
     fLedBitmap[1] = base;
     const QPoint centre(size.width() / 2, size.height() / 2);
@@ -207,8 +200,7 @@ void ThhALed::SetToFalseColor()
 
 void ThhALed::SetLedTimer()
 {
-    if (fLedTimer)
-        return;
+    if (fLedTimer) return;
     fColorTemp = false;
     fLedTimer = new QTimer(this);
     fLedTimer->setInterval(fInterval);
@@ -227,19 +219,16 @@ void ThhALed::LedTimerTick()
 {
     fColorTemp = !fColorTemp;
     update();
-    if (OnTimer)
-        OnTimer();
+    if (OnTimer) OnTimer();
 }
 
 void ThhALed::ChangeValue(bool value)
 {
-    if (value == fValue)
-        return;
+    if (value == fValue) return;
     fValue = value;
     if (value) {
         SetToTrueColor();
-        if (fBlink)
-            SetLedTimer();
+        if (fBlink) SetLedTimer();
     } else {
         ResetLedTimer();
         SetToFalseColor();
@@ -248,8 +237,7 @@ void ThhALed::ChangeValue(bool value)
 
 void ThhALed::ChangeBlink(bool value)
 {
-    if (value == fBlink)
-        return;
+    if (value == fBlink) return;
     if (fValue)
         SetToTrueColor();
     else
@@ -263,11 +251,9 @@ void ThhALed::ChangeBlink(bool value)
 
 void ThhALed::recolourAndKeepBlink(QColor &field, const QColor &value)
 {
-    if (field == value)
-        return;
+    if (field == value) return;
     const bool blink = fBlink;
-    if (blink)
-        ChangeBlink(false);
+    if (blink) ChangeBlink(false);
     field = value;
     CreateLedBitmap();
     ChangeBlink(blink);
@@ -291,8 +277,7 @@ void ThhALed::SetBordColor(const QColor &value)
 
 void ThhALed::ChangeStyle(TLEDStyle value)
 {
-    if (value == fLEDStyle)
-        return;
+    if (value == fLEDStyle) return;
     fLEDStyle = value;
     CreateLedBitmap();
     update();
@@ -300,8 +285,7 @@ void ThhALed::ChangeStyle(TLEDStyle value)
 
 void ThhALed::ChangeBorder(bool value)
 {
-    if (value == fBordered)
-        return;
+    if (value == fBordered) return;
     fBordered = value;
     CreateLedBitmap();
     update();
@@ -310,8 +294,7 @@ void ThhALed::ChangeBorder(bool value)
 void ThhALed::SetInterval(int milliseconds)
 {
     fInterval = milliseconds;
-    if (fLedTimer)
-        fLedTimer->setInterval(milliseconds);
+    if (fLedTimer) fLedTimer->setInterval(milliseconds);
 }
 
 void ThhALed::paintEvent(QPaintEvent *)
@@ -323,20 +306,17 @@ void ThhALed::paintEvent(QPaintEvent *)
 void ThhALed::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    if (OnMouseEnter)
-        OnMouseEnter();
+    if (OnMouseEnter) OnMouseEnter();
 }
 
 void ThhALed::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (OnMouseLeave)
-        OnMouseLeave();
+    if (OnMouseLeave) OnMouseLeave();
 }
 
 void ThhALed::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT clicked();
 }

@@ -32,7 +32,7 @@ void FloodFillImage(QImage &image, QPoint seed, QColor color);
 class ThhALed : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     enum TLEDStyle { LEDSmall, LEDLarge, LEDSqSmall, LEDSqLarge, LEDVertical, LEDHorizontal };
     Q_ENUM(TLEDStyle)
 
@@ -77,16 +77,16 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     void CreateLedBitmap();
     void FreeLedBitmap();
     void SetToTrueColor();

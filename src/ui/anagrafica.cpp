@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,12 +48,11 @@ const QColor kGridBackground(0xED, 0xF2, 0xFC); // $FCF2ED
 // A memo bound to a text field of the current record.
 class DBMemo : public QPlainTextEdit
 {
-public:
+  public:
     explicit DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link([this] { refresh(); })
     {
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_refreshing && m_link.active())
-                m_link.write(toPlainText(), this);
+            if (!m_refreshing && m_link.active()) m_link.write(toPlainText(), this);
         });
     }
     void bind(ds::DataSource *source, const QString &field)
@@ -66,14 +65,13 @@ public:
     {
         const ds::Field *f = m_link.field();
         const QString text = f ? f->asString() : QString();
-        if (text == toPlainText())
-            return;
+        if (text == toPlainText()) return;
         m_refreshing = true;
         setPlainText(text);
         m_refreshing = false;
     }
 
-private:
+  private:
     FieldLink m_link;
     bool m_refreshing = false;
 };
@@ -92,8 +90,7 @@ bool SamePath(const QString &a, const QString &b)
 {
     const QFileInfo fa(a), fb(b);
     const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
@@ -107,21 +104,16 @@ void OwnerOnly(const QString &path)
 bool ReplaceWithCopy(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    if (!in.open(QIODevice::ReadOnly)) return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    if (!out.open(QIODevice::WriteOnly)) return false;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
+        if (out.write(chunk) != chunk.size()) return false;
     }
-    if (!out.commit())
-        return false;
+    if (!out.commit()) return false;
     OwnerOnly(target);
     return true;
 }
@@ -138,11 +130,11 @@ void SetEnabledByName(QWidget *root, const QString &name, bool enabled)
         w->setEnabled(enabled);
 }
 
-void SetGridColumnsVisible(QWidget *root, const QString &gridName, std::initializer_list<int> columns, bool visible)
+void SetGridColumnsVisible(QWidget *root, const QString &gridName, std::initializer_list<int> columns,
+                           bool visible)
 {
     auto *grid = root->findChild<QTableView *>(gridName);
-    if (!grid)
-        return;
+    if (!grid) return;
     for (int c : columns)
         grid->setColumnHidden(c, !visible);
 }
@@ -150,21 +142,19 @@ void SetGridColumnsVisible(QWidget *root, const QString &gridName, std::initiali
 void SetTabVisibleOf(QWidget *root, const QString &pageControl, int index, bool visible)
 {
     if (auto *tabs = root->findChild<QTabWidget *>(pageControl))
-        if (index < tabs->count())
-            tabs->setTabVisible(index, visible);
+        if (index < tabs->count()) tabs->setTabVisible(index, visible);
 }
 
 } // namespace
 
 TForm_Anagrafica::TForm_Anagrafica(Env env, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_env(std::move(env))
 {
     setObjectName(QStringLiteral("Form_Anagrafica"));
     setWindowIcon(ProgramIcon());
-    if (!Form_Anagrafica)
-        Form_Anagrafica = this;
+    if (!Form_Anagrafica) Form_Anagrafica = this;
     buildUi();
     // FormCreate: the buttons follow what the catalogue holds.
     if (CatalogueOpen() && HasInstallations())
@@ -175,8 +165,7 @@ TForm_Anagrafica::TForm_Anagrafica(Env env, QWidget *parent)
 
 TForm_Anagrafica::~TForm_Anagrafica()
 {
-    if (Form_Anagrafica == this)
-        Form_Anagrafica = nullptr;
+    if (Form_Anagrafica == this) Form_Anagrafica = nullptr;
 }
 
 void TForm_Anagrafica::buildUi()
@@ -311,9 +300,12 @@ void TForm_Anagrafica::buildUi()
         a->setParent(this);
         connect(a, &QAction::triggered, this, handler);
     };
-    addAction(QStringLiteral("Action2"), QStringLiteral("Import DB"), &TForm_Anagrafica::Action2ExecuteImport);
-    addAction(QStringLiteral("Action4"), QStringLiteral("Export DB"), &TForm_Anagrafica::Action4ExecuteExport);
-    addAction(QStringLiteral("Action3"), QStringLiteral("New Conf."), &TForm_Anagrafica::Action3ExecuteNewConfig);
+    addAction(QStringLiteral("Action2"), QStringLiteral("Import DB"),
+              &TForm_Anagrafica::Action2ExecuteImport);
+    addAction(QStringLiteral("Action4"), QStringLiteral("Export DB"),
+              &TForm_Anagrafica::Action4ExecuteExport);
+    addAction(QStringLiteral("Action3"), QStringLiteral("New Conf."),
+              &TForm_Anagrafica::Action3ExecuteNewConfig);
 
     connect(m_crea, &QPushButton::clicked, this, &TForm_Anagrafica::Button_CreaClick);
     connect(m_elimina, &QPushButton::clicked, this, &TForm_Anagrafica::Button_EliminaClick);
@@ -324,15 +316,15 @@ void TForm_Anagrafica::buildUi()
     connect(m_splitter2, &QSplitter::splitterMoved, this, [this] { FormResize(); });
     connect(splitter1, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 
-    if (!m_env.dm)
-        return;
+    if (!m_env.dm) return;
     TDM &dm = *m_env.dm;
     m_grid->setIndicator(true);
     const QFontMetrics fm(font());
     std::vector<GridColumn> columns(5);
     columns[0] = {QStringLiteral("_NomeCliente"), QStringLiteral("N°"), 148};
     columns[0].minWidth = 40;
-    columns[1] = {QStringLiteral("_TelTelegestione"), QStringLiteral("Telefono Administracion Remota"), 168, true};
+    columns[1] = {QStringLiteral("_TelTelegestione"), QStringLiteral("Telefono Administracion Remota"), 168,
+                  true};
     columns[1].minWidth = fm.horizontalAdvance(QStringLiteral("_TelTelegestione")) + 4;
     columns[2] = {QStringLiteral("_PswTeleGestione"), QStringLiteral("Constraseña"), 109, true};
     columns[2].minWidth = fm.horizontalAdvance(QStringLiteral("_PswTeleGestione")) + 4;
@@ -364,9 +356,9 @@ void TForm_Anagrafica::buildUi()
         cell.painter->save();
         cell.painter->setPen(cell.pen);
         cell.painter->setFont(cell.font);
-        cell.painter->drawText(cell.rect.adjusted(2, 0, -2, 0),
-                               (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                               cell.text);
+        cell.painter->drawText(
+            cell.rect.adjusted(2, 0, -2, 0),
+            (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
         cell.painter->restore();
     });
     m_nome->setDataSource(&dm.DataSource_Tarnovelle);
@@ -443,8 +435,7 @@ void TForm_Anagrafica::SetButtons(bool crea, bool elimina, bool ok)
 
 void TForm_Anagrafica::postPending()
 {
-    if (!CatalogueOpen())
-        return;
+    if (!CatalogueOpen()) return;
     try {
         m_env.dm->CDSet_Tarnovelle.checkBrowseMode();
     } catch (const ds::DatasetError &e) {
@@ -459,22 +450,19 @@ QString TForm_Anagrafica::dbPath() const
 
 void TForm_Anagrafica::setDbPath(const QString &path)
 {
-    if (m_env.setDbPath)
-        m_env.setDbPath(path);
+    if (m_env.setDbPath) m_env.setDbPath(path);
 }
 
 void TForm_Anagrafica::storeDbPathInSettings()
 {
-    if (m_env.directory.isEmpty())
-        return;
+    if (m_env.directory.isEmpty()) return;
     TIni ini(m_env.directory);
     ini.SetPathDatabase(dbPath());
 }
 
 void TForm_Anagrafica::showDbPathInStatus()
 {
-    if (m_main)
-        m_main->SetStatusText(7, dbPath());
+    if (m_main) m_main->SetStatusText(7, dbPath());
 }
 
 void TForm_Anagrafica::report(const QString &text)
@@ -488,15 +476,13 @@ void TForm_Anagrafica::report(const QString &text)
 void TForm_Anagrafica::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void TForm_Anagrafica::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous())
-        FormHide();
+    if (!event->spontaneous()) FormHide();
 }
 
 void TForm_Anagrafica::FormShow()
@@ -516,8 +502,7 @@ void TForm_Anagrafica::FormShow()
 
 void TForm_Anagrafica::FormHide()
 {
-    if (!m_main)
-        return;
+    if (!m_main) return;
     m_main->show();
     m_main->setEnabled(true);
     QString name, model;
@@ -525,8 +510,8 @@ void TForm_Anagrafica::FormHide()
         name = m_env.dm->CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).asString();
         model = m_env.dm->CDSet_Tarnovelle.fieldByName(QStringLiteral("_TipoCentrale")).asString();
     }
-    m_main->setWindowTitle(QStringLiteral("QJW for (LT560) ") + GetFileVersionText() + QStringLiteral("   (") + name +
-                           QStringLiteral(")  ") + model);
+    m_main->setWindowTitle(QStringLiteral("QJW for (LT560) ") + GetFileVersionText() +
+                           QStringLiteral("   (") + name + QStringLiteral(")  ") + model);
 }
 
 void TForm_Anagrafica::FormResize()
@@ -534,8 +519,7 @@ void TForm_Anagrafica::FormResize()
     // Data-bound edits placed directly in the grid's parent are hidden while the columns spread.
     if (QWidget *parent = m_grid->parentWidget())
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (qobject_cast<DBEdit *>(w) || qobject_cast<DBComboBox *>(w))
-                w->hide();
+            if (qobject_cast<DBEdit *>(w) || qobject_cast<DBComboBox *>(w)) w->hide();
     FixDBGridColumnsWidth(m_grid);
 }
 
@@ -550,10 +534,8 @@ void TForm_Anagrafica::resizeEvent(QResizeEvent *event)
 
 void TForm_Anagrafica::Button_CreaClick()
 {
-    if (!CatalogueOpen())
-        return;
-    if (m_main)
-        m_main->hide();
+    if (!CatalogueOpen()) return;
+    if (m_main) m_main->hide();
     setBusyState();
     if (m_typeCentral && m_typeCentral->ModelChosen()) {
         repaint();
@@ -591,12 +573,12 @@ void TForm_Anagrafica::Button_EliminaClick()
         return;
     }
     const DialogButton answer =
-        CurrentDialogs().Ask(this, QStringLiteral("Eliminar la configuración seleccionada?"), DialogIcon::None,
-                             DialogButton::Yes | DialogButton::Cancel);
+        CurrentDialogs().Ask(this, QStringLiteral("Eliminar la configuración seleccionada?"),
+                             DialogIcon::None, DialogButton::Yes | DialogButton::Cancel);
     if (answer == DialogButton::Yes) {
-        if (m_main)
-            m_main->hide();
-        TSplash::AvvioAttesa(nullptr, this, QStringLiteral("Espere\rEliminación de configuración en proceso..."));
+        if (m_main) m_main->hide();
+        TSplash::AvvioAttesa(nullptr, this,
+                             QStringLiteral("Espere\rEliminación de configuración en proceso..."));
         try {
             m_env.dm->DeleteMasterRecord();
         } catch (const ds::DatasetError &e) {
@@ -608,12 +590,10 @@ void TForm_Anagrafica::Button_EliminaClick()
         setRest(true);
     }
     if (!HasInstallations()) {
-        if (m_main)
-            m_main->hide();
+        if (m_main) m_main->hide();
         setEmptyState();
     } else {
-        if (m_main)
-            m_main->show();
+        if (m_main) m_main->show();
         m_crea->setEnabled(true);
         setRest(true);
     }
@@ -622,13 +602,11 @@ void TForm_Anagrafica::Button_EliminaClick()
 
 void TForm_Anagrafica::adaptMainWindow()
 {
-    if (!m_main)
-        return;
+    if (!m_main) return;
     QWidget *w = m_main;
     SetVisibleByName(w, QStringLiteral("DBRadioGroup2"), false);
     if (QWidget *frame = w->findChild<QWidget *>(QStringLiteral("Pannello1141")))
-        if (QWidget *inner = frame->findChild<QWidget *>(QStringLiteral("PageControl1")))
-            inner->update();
+        if (QWidget *inner = frame->findChild<QWidget *>(QStringLiteral("PageControl1"))) inner->update();
     SetVisibleByName(w, QStringLiteral("GroupBox121"), true);
     SetVisibleByName(w, QStringLiteral("GroupBox37"), true);
     SetGridColumnsVisible(w, QStringLiteral("DBGrid30"), {2, 3}, true);
@@ -666,10 +644,9 @@ void TForm_Anagrafica::adaptMainWindow()
     for (int i = 36; i <= 39; ++i)
         SetVisibleByName(w, QStringLiteral("Label%1").arg(i), false);
     SetVisibleByName(w, QStringLiteral("GroupBox46"), false);
-    for (const char *name :
-         {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28", "DBCheckBox33", "DBCheckBox41",
-          "DBCheckBox48", "DBCheckBox49", "GroupBoxParzWireless1", "GroupBoxParzWireless2", "GroupBoxParzWireless3",
-          "GroupBoxParzWireless4"})
+    for (const char *name : {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28", "DBCheckBox33",
+                             "DBCheckBox41", "DBCheckBox48", "DBCheckBox49", "GroupBoxParzWireless1",
+                             "GroupBoxParzWireless2", "GroupBoxParzWireless3", "GroupBoxParzWireless4"})
         SetVisibleByName(w, QString::fromLatin1(name), false);
 }
 
@@ -687,10 +664,8 @@ void TForm_Anagrafica::Button_OkClick()
         HighlightOnly(pages, 0);
         pages->setCurrentIndex(0);
     }
-    if (CatalogueOpen())
-        TDM::SelectSystem(m_env.dm->GetSystemType());
-    if (m_main)
-        m_main->ShowPanelImage(16);
+    if (CatalogueOpen()) TDM::SelectSystem(m_env.dm->GetSystemType());
+    if (m_main) m_main->ShowPanelImage(16);
     hide();
     if (m_main) {
         m_main->show();
@@ -706,8 +681,7 @@ void TForm_Anagrafica::Button_OkClick()
 
 void TForm_Anagrafica::DBGrid1DblClick()
 {
-    if (HasInstallations())
-        m_nome->setFocus();
+    if (HasInstallations()) m_nome->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -715,8 +689,7 @@ void TForm_Anagrafica::DBGrid1DblClick()
 
 bool TForm_Anagrafica::FormCloseQuery()
 {
-    if (CatalogueOpen() && HasInstallations())
-        return true;
+    if (CatalogueOpen() && HasInstallations()) return true;
     const DialogButton answer = CurrentDialogs().Ask(this, QStringLiteral("Desea salir?"), DialogIcon::None,
                                                      DialogButton::Yes | DialogButton::No);
     if (answer == DialogButton::Yes) {
@@ -753,8 +726,7 @@ void TForm_Anagrafica::Action2ExecuteImport()
         // The open catalogue is saved before another one is loaded over it.
         const QString previous = dbPath();
         CatalogueResult saved;
-        if (!previous.isEmpty())
-            saved = file.Save(previous);
+        if (!previous.isEmpty()) saved = file.Save(previous);
         if (!saved.ok()) {
             report(saved.error);
         } else {
@@ -768,11 +740,11 @@ void TForm_Anagrafica::Action2ExecuteImport()
                 if (!folder.isEmpty() && !SamePath(target, chosen)) {
                     if (QFile::copy(chosen, target)) {
                         OwnerOnly(target);
-                        if (file.Load(target).ok())
-                            setDbPath(target);
+                        if (file.Load(target).ok()) setDbPath(target);
                     } else if (QFileInfo::exists(target)) {
-                        CurrentDialogs().ShowMessage(this, QStringLiteral("The file is already in the directory ") +
-                                                               folder + QStringLiteral(" Will not be moved "));
+                        CurrentDialogs().ShowMessage(this,
+                                                     QStringLiteral("The file is already in the directory ") +
+                                                         folder + QStringLiteral(" Will not be moved "));
                     } else {
                         CurrentDialogs().ShowMessage(
                             this, QStringLiteral("Error could not copy the file to the directory ") + folder);
@@ -787,8 +759,7 @@ void TForm_Anagrafica::Action2ExecuteImport()
                     m_memos->setEnabled(true);
                 } else {
                     setEmptyState();
-                    if (m_main)
-                        m_main->hide();
+                    if (m_main) m_main->hide();
                 }
             }
         }
@@ -799,31 +770,29 @@ void TForm_Anagrafica::Action2ExecuteImport()
 void TForm_Anagrafica::Action4ExecuteExport()
 {
     const QString source = dbPath();
-    if (source.isEmpty() || !QFileInfo::exists(source))
-        return;
+    if (source.isEmpty() || !QFileInfo::exists(source)) return;
     const QString returned = CurrentDialogs().SaveFileName(
         this, {QString(), m_env.directory, QFileInfo(source).fileName(), QStringLiteral("*.cds")});
-    if (returned.isEmpty())
-        return;
+    if (returned.isEmpty()) return;
     const QString name = WithCds(returned);
-    if (SamePath(name, source))
-        return; // the catalogue itself: nothing to copy
+    if (SamePath(name, source)) return; // the catalogue itself: nothing to copy
     // The chooser asked before naming a file that exists; a name that grew ".cds" is asked here.
     if (name != returned && QFileInfo::exists(name)) {
-        if (CurrentDialogs().Ask(this, QStringLiteral("El archivo ") + name + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
-                                 DialogIcon::Warning, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+        if (CurrentDialogs().Ask(
+                this,
+                QStringLiteral("El archivo ") + name + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
+                DialogIcon::Warning, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
             return;
     }
-    if (!ReplaceWithCopy(source, name))
-        report(QStringLiteral("Error could not copy the file to ") + name);
+    if (!ReplaceWithCopy(source, name)) report(QStringLiteral("Error could not copy the file to ") + name);
 }
 
 void TForm_Anagrafica::Action3ExecuteNewConfig()
 {
-    const QString returned = CurrentDialogs().SaveFileName(
-        this, {QStringLiteral("Configuracion"), m_env.directory, QStringLiteral("*.cds"), QStringLiteral("*.cds")});
-    if (returned.trimmed().isEmpty() || !CatalogueOpen())
-        return;
+    const QString returned =
+        CurrentDialogs().SaveFileName(this, {QStringLiteral("Configuracion"), m_env.directory,
+                                             QStringLiteral("*.cds"), QStringLiteral("*.cds")});
+    if (returned.trimmed().isEmpty() || !CatalogueOpen()) return;
     const QString name = WithCds(returned);
     const QString previous = dbPath();
     if (!previous.isEmpty() && SamePath(name, previous)) {
@@ -833,12 +802,13 @@ void TForm_Anagrafica::Action3ExecuteNewConfig()
         return;
     }
     if (name != returned && QFileInfo::exists(name)) {
-        if (CurrentDialogs().Ask(this, QStringLiteral("El archivo ") + name + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
-                                 DialogIcon::Warning, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+        if (CurrentDialogs().Ask(
+                this,
+                QStringLiteral("El archivo ") + name + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
+                DialogIcon::Warning, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
             return;
     }
-    if (m_main)
-        m_main->hide();
+    if (m_main) m_main->hide();
     postPending();
     CatalogueFile file(m_env.dm->CDSet_Tarnovelle);
     if (!previous.isEmpty()) {
@@ -856,8 +826,7 @@ void TForm_Anagrafica::Action3ExecuteNewConfig()
             while (root.recordCount() > 0) {
                 const int before = root.recordCount();
                 m_env.dm->DeleteMasterRecord();
-                if (root.recordCount() >= before)
-                    break;
+                if (root.recordCount() >= before) break;
             }
         } catch (const ds::DatasetError &e) {
             ShowDatasetError(this, e);
@@ -869,8 +838,7 @@ void TForm_Anagrafica::Action3ExecuteNewConfig()
     if (!created.ok()) {
         report(created.error);
         // The installations come back from the catalogue just saved; nothing is lost.
-        if (!previous.isEmpty())
-            file.Load(previous);
+        if (!previous.isEmpty()) file.Load(previous);
     } else {
         OwnerOnly(name);
         setDbPath(name);

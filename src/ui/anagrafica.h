@@ -30,14 +30,15 @@ class TTypeCentral;
 class TForm_Anagrafica : public QMainWindow
 {
     Q_OBJECT
-public:
-    struct Env {
+  public:
+    struct Env
+    {
         TDM *dm = nullptr;
-        QString directory;                          // the program folder
-        MainWindowLink *link = nullptr;             // not owned
-        std::function<QString()> dbPath;            // DBPath
+        QString directory;               // the program folder
+        MainWindowLink *link = nullptr;  // not owned
+        std::function<QString()> dbPath; // DBPath
         std::function<void(const QString &)> setDbPath;
-        std::function<void(int)> endProcess;        // "Desea salir?" with no main window to close
+        std::function<void(int)> endProcess; // "Desea salir?" with no main window to close
     };
 
     explicit TForm_Anagrafica(Env env, QWidget *parent = nullptr);
@@ -67,13 +68,13 @@ public:
     void Action3ExecuteNewConfig();
     bool FormCloseQuery();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void buildUi();
     void setEmptyState();
     void setFilledState();

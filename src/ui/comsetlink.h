@@ -10,7 +10,7 @@
 
 class ComSetLink : public MainWindowLink
 {
-public:
+  public:
     explicit ComSetLink(lnk::TComSet &link) : m_link(link) {}
 
     bool RecicleCommand(int tabCmd, bool rwb) override { return m_link.RecicleCommand(tabCmd, rwb); }
@@ -20,8 +20,7 @@ public:
     void InvalidateMessages() override { m_link.InvalidateMessages(); }
     void DropCloudConnection() override
     {
-        if (!m_link.Cloud())
-            return;
+        if (!m_link.Cloud()) return;
         m_link.DisconnectCloud();
         m_link.Settings().SetLinkChoice(QString()); // entry 0 of the link list: no link chosen
     }
@@ -29,8 +28,7 @@ public:
 
     void ShowLinkSetup() override
     {
-        if (onShowLinkSetup)
-            onShowLinkSetup();
+        if (onShowLinkSetup) onShowLinkSetup();
     }
     void ShowConnectionDialog() override
     {
@@ -41,14 +39,13 @@ public:
     }
     void ShowTrace() override
     {
-        if (onShowTrace)
-            onShowTrace();
+        if (onShowTrace) onShowTrace();
     }
 
     std::function<void()> onShowLinkSetup;
     std::function<void()> onShowConnectionDialog;
     std::function<void()> onShowTrace;
 
-private:
+  private:
     lnk::TComSet &m_link;
 };

@@ -48,8 +48,8 @@ QRect ProgressBarFillRect(const QRect &rect, float value)
     return QRect(r.left(), r.top(), FillWidth(r.width(), value), r.height());
 }
 
-void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value, const QString &text,
-                     const QStyle *style, const QWidget *widget)
+void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value,
+                     const QString &text, const QStyle *style, const QWidget *widget)
 {
     painter.save();
     const QRect r = rect.adjusted(1, 1, -1, -1);

@@ -24,5 +24,5 @@ QString ProgressBarCaption(const QString &text, float value);
 // The filled part of the plain look for a bar drawn over `rect` (empty for value 0).
 QRect ProgressBarFillRect(const QRect &rect, float value);
 
-void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value, const QString &text,
-                     const QStyle *style = nullptr, const QWidget *widget = nullptr);
+void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value,
+                     const QString &text, const QStyle *style = nullptr, const QWidget *widget = nullptr);

@@ -168,7 +168,8 @@ QPixmap TestImage(bool send)
     f.setBold(true);
     p.setFont(f);
     p.setPen(send ? QColor(170, 40, 30) : QColor(30, 90, 170));
-    p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, send ? QStringLiteral("T\u2191") : QStringLiteral("T\u2193"));
+    p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter,
+               send ? QStringLiteral("T\u2191") : QStringLiteral("T\u2193"));
     return pm;
 }
 

@@ -19,7 +19,7 @@
 class TImageList : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TImageList(const QString &name, QVector<QPixmap> images, QObject *parent = nullptr)
         : QObject(parent), m_images(std::move(images))
     {
@@ -32,7 +32,7 @@ public:
         return index >= 0 && index < m_images.size() ? m_images.at(index) : QPixmap();
     }
 
-private:
+  private:
     QVector<QPixmap> m_images;
 };
 

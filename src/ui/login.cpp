@@ -107,12 +107,10 @@ std::optional<QString> TPW::AskNewWord(QWidget *parent)
         // The box is asked again while it gives no word (cancelling included).
         const std::optional<QString> word =
             dialogs.InputText(parent, kTitle, QStringLiteral("Ingrese nueva contraseña"), QString(), masked);
-        if (!word || word->isEmpty() || *word == QLatin1String("********"))
-            continue;
+        if (!word || word->isEmpty() || *word == QLatin1String("********")) continue;
         const std::optional<QString> again =
             dialogs.InputText(parent, kTitle, QStringLiteral("Repita nueva contraseña"), QString(), masked);
-        if (!again)
-            continue;
+        if (!again) continue;
         switch (CheckNewLoginWord(*word, *again)) {
         case NewLoginWordCheck::Ok:
             return *word;
@@ -120,8 +118,9 @@ std::optional<QString> TPW::AskNewWord(QWidget *parent)
             dialogs.ShowMessage(parent, QStringLiteral("Las contraseñas no coinciden"));
             break;
         case NewLoginWordCheck::TooLong:
-            dialogs.ShowMessage(parent, QStringLiteral("La contraseña admite como máximo %1 caracteres")
-                                            .arg(MaxLoginWordLength));
+            dialogs.ShowMessage(
+                parent,
+                QStringLiteral("La contraseña admite como máximo %1 caracteres").arg(MaxLoginWordLength));
             break;
         case NewLoginWordCheck::Empty:
             break;
@@ -131,8 +130,7 @@ std::optional<QString> TPW::AskNewWord(QWidget *parent)
 
 void TPW::OKBtnClick()
 {
-    if (m_done)
-        return;
+    if (m_done) return;
     {
         const TIni ini(m_directory, m_settingsFileName);
         if (!ini.CheckLogin(m_password->text())) {
@@ -153,18 +151,17 @@ void TPW::OKBtnClick()
     m_password->clear();
     hide();
     TSplash::AvvioAttesa(nullptr, nullptr, QStringLiteral("Espere por favor..."));
-    struct CloseWait {
+    struct CloseWait
+    {
         ~CloseWait() { TSplash::FineAttesa(nullptr); }
     } closeWait;
-    if (OnLoggedIn)
-        OnLoggedIn();
+    if (OnLoggedIn) OnLoggedIn();
     deleteLater();
 }
 
 void TPW::CancelBtnClick()
 {
-    if (m_done)
-        return;
+    if (m_done) return;
     m_done = true;
     hide();
     (endProcess ? endProcess : EndAtOnce)(0);

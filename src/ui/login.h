@@ -24,7 +24,7 @@ class QPushButton;
 class TPW : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TPW(QString directory, QWidget *parent = nullptr);
 
     std::function<void()> OnLoggedIn;
@@ -44,12 +44,12 @@ public:
     // Asks for a new login word twice; nothing when the installer cancels the confirmation.
     static std::optional<QString> AskNewWord(QWidget *parent);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     QString m_directory;
     QString m_versionTag;
     QString m_settingsFileName;

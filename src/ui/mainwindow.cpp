@@ -46,7 +46,8 @@ namespace {
 
 const char *const kHighlightProperty = "tarnovelleHighlight";
 
-struct PageSpec {
+struct PageSpec
+{
     const char *sheet;
 };
 
@@ -57,7 +58,8 @@ const char *const kSheets[TForm6::kPageCount] = {
     "TabSheet22", "TabSheet31", "TabSheet27", "TabSheet28", "TabSheet43",
 };
 
-struct NestedSpec {
+struct NestedSpec
+{
     int page;
     const char *name;
     std::initializer_list<const char *> sheets;
@@ -66,7 +68,8 @@ struct NestedSpec {
 const NestedSpec kNested[] = {
     {1,
      "PageControl_Ingressi",
-     {"TabSheet48", "TabSheet_Ingressi_Messaggi", "TabSheet_Ingressi_Funzione", "TabSheet_Ingressi_Telefoni"}},
+     {"TabSheet48", "TabSheet_Ingressi_Messaggi", "TabSheet_Ingressi_Funzione",
+      "TabSheet_Ingressi_Telefoni"}},
     {2,
      "PageControl_Uscite",
      {"TabSheet_Uscite_Messaggi", "TabSheet_Uscite_Funzione", "TabSheet_Uscite_Telefoni",
@@ -75,19 +78,19 @@ const NestedSpec kNested[] = {
     {4, "PageControl_telefoni", {"TabSheet29", "TabSheet30"}},
     {5,
      "PageControl_parametri_vari",
-     {"TabSheet_ParVari_Tamper", "TabSheet_ParVari_Sirena", "TabSheet_ParVari_EN50131", "TabSheet_ParVari_Dialer",
-      "TabSheet_ParVari_Radio", "TabSheet_ParVari_DataOra"}},
+     {"TabSheet_ParVari_Tamper", "TabSheet_ParVari_Sirena", "TabSheet_ParVari_EN50131",
+      "TabSheet_ParVari_Dialer", "TabSheet_ParVari_Radio", "TabSheet_ParVari_DataOra"}},
     {8, "PageControl2", {"TabSheet46", "TabSheet47", "TabSheet18"}},
     {10,
      "PageControl_FPT",
-     {"TabSheet33", "TabSheet_FPT_Eventi", "TabSheet_FPT_4piu2", "TabSheet_FPT_Rete", "TabSheet_FPT_Sistema"}},
+     {"TabSheet33", "TabSheet_FPT_Eventi", "TabSheet_FPT_4piu2", "TabSheet_FPT_Rete",
+      "TabSheet_FPT_Sistema"}},
 };
 
 // Page codes of the " *" flag: code -> page index.
 int PageOfCode(int code)
 {
-    if (code >= 0 && code <= 12)
-        return code;
+    if (code >= 0 && code <= 12) return code;
     switch (code) {
     case 13:
         return 14;
@@ -130,12 +133,12 @@ void DefaultEndProcess(int code)
 
 void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
 {
-    if (!pageControl || index < 0 || index >= pageControl->count())
-        return;
+    if (!pageControl || index < 0 || index >= pageControl->count()) return;
     QTabBar *bar = pageControl->tabBar();
     bar->setTabData(index, on);
     QColor mark = pageControl->palette().color(QPalette::Highlight);
-    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140) : mark.lighter(160);
+    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140)
+                                                                            : mark.lighter(160);
     bar->setTabTextColor(index, on ? mark : QColor());
     QVariantList marks = pageControl->property(kHighlightProperty).toList();
     while (marks.size() < pageControl->count())
@@ -146,16 +149,14 @@ void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
 
 bool TabHighlighted(const QTabWidget *pageControl, int index)
 {
-    if (!pageControl)
-        return false;
+    if (!pageControl) return false;
     const QVariantList marks = pageControl->property(kHighlightProperty).toList();
     return index >= 0 && index < marks.size() && marks.at(index).toBool();
 }
 
 void HighlightOnly(QTabWidget *pageControl, int index)
 {
-    if (!pageControl)
-        return;
+    if (!pageControl) return;
     for (int i = 0; i < pageControl->count(); ++i)
         SetTabHighlighted(pageControl, i, i == index);
 }
@@ -167,17 +168,14 @@ TForm6::TForm6(Env env, QWidget *parent) : QMainWindow(parent), m_env(std::move(
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Tarnovelle"));
-    if (!m_env.endProcess)
-        m_env.endProcess = DefaultEndProcess;
-    if (!Form6)
-        Form6 = this;
+    if (!m_env.endProcess) m_env.endProcess = DefaultEndProcess;
+    if (!Form6) Form6 = this;
     FormCreate();
 }
 
 TForm6::~TForm6()
 {
-    if (Form6 == this)
-        Form6 = nullptr;
+    if (Form6 == this) Form6 = nullptr;
 }
 
 void TForm6::FormCreate()
@@ -223,16 +221,15 @@ void TForm6::FormCreate()
 
     // PSTN page and the Contact ID events sub-page stay hidden until an installation is opened.
     m_pageControl->setTabVisible(kPstnPage, false);
-    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT")))
-        fpt->setTabVisible(1, false);
+    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) fpt->setTabVisible(1, false);
 
     applyStoredSettings();
 
     setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon());
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form_Anagrafica") || w->objectName() == QLatin1String("ComSet") ||
-            w->objectName() == QLatin1String("SendingDlg"))
+        if (w->objectName() == QLatin1String("Form_Anagrafica") ||
+            w->objectName() == QLatin1String("ComSet") || w->objectName() == QLatin1String("SendingDlg"))
             w->setWindowIcon(ProgramIcon());
     RepaintAll();
 
@@ -279,11 +276,9 @@ void TForm6::buildPages()
         connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, name](int index) {
             HighlightOnly(tabs, index);
             if (name == QLatin1String("PageControl_telefoni") || name == QLatin1String("PageControl2")) {
-                if (auto *blank = findChild<QWidget *>(QStringLiteral("Panel_Blank")))
-                    blank->raise();
+                if (auto *blank = findChild<QWidget *>(QStringLiteral("Panel_Blank"))) blank->raise();
             } else if (name == QLatin1String("PageControl_FPT")) {
-                if (auto *grid = findChild<QWidget *>(QStringLiteral("DBGrid30")))
-                    grid->update();
+                if (auto *grid = findChild<QWidget *>(QStringLiteral("DBGrid30"))) grid->update();
             }
         });
     }
@@ -303,11 +298,13 @@ void TForm6::buildClock(QWidget *page)
     m_date->setObjectName(QStringLiteral("Data"));
     m_date->setCalendarPopup(true);
     const QString dsep = GetDateSeparator();
-    m_date->setDisplayFormat(QStringLiteral("dd") + dsep + QStringLiteral("MM") + dsep + QStringLiteral("yyyy"));
+    m_date->setDisplayFormat(QStringLiteral("dd") + dsep + QStringLiteral("MM") + dsep +
+                             QStringLiteral("yyyy"));
     m_time = new QTimeEdit(group);
     m_time->setObjectName(QStringLiteral("ora"));
     const QString tsep = GetTimeSeparator();
-    m_time->setDisplayFormat(QStringLiteral("HH") + tsep + QStringLiteral("mm") + tsep + QStringLiteral("ss"));
+    m_time->setDisplayFormat(QStringLiteral("HH") + tsep + QStringLiteral("mm") + tsep +
+                             QStringLiteral("ss"));
     m_clockLabel = new QLabel(group);
     m_clockLabel->setObjectName(QStringLiteral("Label2"));
     m_clockLabel->setTextFormat(Qt::PlainText);
@@ -337,20 +334,17 @@ void TForm6::buildCloudGroup(QWidget *page)
 
     // The cloud host and port are settings: what the installer types is kept.
     connect(m_cloudHost, &QLineEdit::editingFinished, this, [this] {
-        if (m_env.directory.isEmpty())
-            return;
+        if (m_env.directory.isEmpty()) return;
         TIni ini(m_env.directory);
         if (ini.GetCloudHost() != m_cloudHost->text().trimmed())
             ini.SetCloudHost(m_cloudHost->text().trimmed());
     });
     connect(m_cloudPort, &QLineEdit::editingFinished, this, [this] {
-        if (m_env.directory.isEmpty())
-            return;
+        if (m_env.directory.isEmpty()) return;
         bool ok = false;
         const int port = m_cloudPort->text().toInt(&ok);
         TIni ini(m_env.directory);
-        if (ok && ini.GetCloudPort() != port)
-            ini.SetCloudPort(port);
+        if (ok && ini.GetCloudPort() != port) ini.SetCloudPort(port);
     });
 }
 
@@ -358,43 +352,42 @@ QAction *TForm6::makeAction(const QString &name, const QString &text, int image)
 {
     auto *action = new QAction(text, this);
     action->setObjectName(name);
-    if (image >= 0)
-        action->setIcon(QIcon(m_actionImages->Get(image)));
+    if (image >= 0) action->setIcon(QIcon(m_actionImages->Get(image)));
     return action;
 }
 
-QAction *TForm6::mirrorEntry(const QString &name, const QString &text, QAction *target, const QKeySequence &key)
+QAction *TForm6::mirrorEntry(const QString &name, const QString &text, QAction *target,
+                             const QKeySequence &key)
 {
     auto *entry = new QAction(text, this);
     entry->setObjectName(name);
     entry->setIcon(target->icon());
     entry->setEnabled(target->isEnabled());
     entry->setVisible(target->isVisible());
-    if (!key.isEmpty())
-        entry->setShortcut(key);
+    if (!key.isEmpty()) entry->setShortcut(key);
     connect(target, &QAction::changed, entry, [entry, target] {
         entry->setEnabled(target->isEnabled());
         entry->setVisible(target->isVisible());
     });
     connect(entry, &QAction::triggered, target, [target] {
-        if (target->isEnabled())
-            target->trigger();
+        if (target->isEnabled()) target->trigger();
     });
     return entry;
 }
 
 void TForm6::buildActions()
 {
-    struct Spec {
+    struct Spec
+    {
         const char *name;
         const char *hint;
         int image;
     };
     const Spec tools[] = {
-        {"Action1", "DATOS", ImgCatalogue},       {"Action20", "Guardar", ImgSave},
-        {"Action18", "Actualizar", ImgGetPage},    {"Action8", "Aplicar", ImgSendPage},
-        {"Action5", "OBTENER TODO", ImgGetAll},    {"Action6", "ENVIAR TODO", ImgSendAll},
-        {"Action4", "CONECTANDO", ImgLiveIdle},    {"Action7", "SALIR", ImgExit},
+        {"Action1", "DATOS", ImgCatalogue},      {"Action20", "Guardar", ImgSave},
+        {"Action18", "Actualizar", ImgGetPage},  {"Action8", "Aplicar", ImgSendPage},
+        {"Action5", "OBTENER TODO", ImgGetAll},  {"Action6", "ENVIAR TODO", ImgSendAll},
+        {"Action4", "CONECTANDO", ImgLiveIdle},  {"Action7", "SALIR", ImgExit},
         {"Action24_temp_recv", "", ImgTestRecv}, {"Action24_temp_send", "", ImgTestSend},
     };
     for (const Spec &s : tools) {
@@ -402,8 +395,9 @@ void TForm6::buildActions()
         a->setToolTip(QString::fromUtf8(s.hint));
     }
     // Actions without a tool bar button; their captions come with the window's texts.
-    for (const char *name : {"Action2", "Action3", "Action9", "Action10", "Action11", "Action12", "Action13",
-                             "Action14", "Action15", "Action16", "Action17", "Action19", "Action22", "Action24"})
+    for (const char *name :
+         {"Action2", "Action3", "Action9", "Action10", "Action11", "Action12", "Action13", "Action14",
+          "Action15", "Action16", "Action17", "Action19", "Action22", "Action24"})
         makeAction(QString::fromLatin1(name), QString());
     Action(QStringLiteral("Action24_temp_recv"))->setText(QStringLiteral("Test recv"));
     Action(QStringLiteral("Action24_temp_send"))->setText(QStringLiteral("Test send"));
@@ -450,7 +444,8 @@ void TForm6::buildMenus()
     file->addAction(print);
     file->addAction(printSetup);
     file->addSeparator();
-    file->addAction(mirrorEntry(QStringLiteral("Exit1"), QStringLiteral("Exit"), Action(QStringLiteral("Action7"))));
+    file->addAction(
+        mirrorEntry(QStringLiteral("Exit1"), QStringLiteral("Exit"), Action(QStringLiteral("Action7"))));
     bar->addMenu(file);
 
     auto *edit = new QMenu(QStringLiteral("Edit"), bar);
@@ -530,11 +525,9 @@ void TForm6::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(widths[i]);
-        if (i != 7)
-            panel->setMaximumWidth(widths[i]);
+        if (i != 7) panel->setMaximumWidth(widths[i]);
         panel->setMinimumHeight(22);
-        if (i == 1 || i == 5)
-            panel->setAlignment(Qt::AlignCenter);
+        if (i == 1 || i == 5) panel->setAlignment(Qt::AlignCenter);
         bar->addWidget(panel, i == 7 ? 1 : 0);
         m_statusPanels.push_back(panel);
     }
@@ -552,8 +545,7 @@ void TForm6::buildStatusBar()
 
 void TForm6::applyStoredSettings()
 {
-    if (m_env.directory.isEmpty())
-        return;
+    if (m_env.directory.isEmpty()) return;
     TIni ini(m_env.directory);
     const t_Placement p = ini.GetPlacem();
     move(p.left, p.top);
@@ -637,8 +629,7 @@ void TForm6::TabSheet8Show()
 
 void TForm6::recicle(int code, bool rwb)
 {
-    if (m_env.link)
-        m_env.link->RecicleCommand(code, rwb);
+    if (m_env.link) m_env.link->RecicleCommand(code, rwb);
 }
 
 void TForm6::Action1Execute()
@@ -652,42 +643,37 @@ void TForm6::Action1Execute()
 
 void TForm6::Action20Execute()
 {
-    if (!m_env.saveCatalogue)
-        return;
+    if (!m_env.saveCatalogue) return;
     const QString problem = CatalogueReport(m_env.saveCatalogue());
     if (!problem.isEmpty())
-        platform::CurrentDialogs().Ask(this, problem, platform::DialogIcon::Error, platform::DialogButton::Ok);
+        platform::CurrentDialogs().Ask(this, problem, platform::DialogIcon::Error,
+                                       platform::DialogButton::Ok);
 }
 
 void TForm6::Action18Execute()
 {
-    if (m_pageControl->currentIndex() == kEventsPage)
-        return;
+    if (m_pageControl->currentIndex() == kEventsPage) return;
     recicle(m_pageControl->currentIndex(), false);
 }
 
 void TForm6::Action8Execute()
 {
-    if (m_pageControl->currentIndex() == kEventsPage)
-        return;
+    if (m_pageControl->currentIndex() == kEventsPage) return;
     recicle(m_pageControl->currentIndex(), true);
 }
 
 void TForm6::Action5Execute()
 {
-    if (m_pageControl->currentIndex() == kEventsPage)
-        return;
+    if (m_pageControl->currentIndex() == kEventsPage) return;
     const platform::DialogButton answer = platform::CurrentDialogs().Ask(
-        this, QStringLiteral("Desea sobreescribir la configuración existente ?"), platform::DialogIcon::Warning,
-        platform::DialogButton::Yes | platform::DialogButton::No);
-    if (answer == platform::DialogButton::Yes)
-        recicle(103, false);
+        this, QStringLiteral("Desea sobreescribir la configuración existente ?"),
+        platform::DialogIcon::Warning, platform::DialogButton::Yes | platform::DialogButton::No);
+    if (answer == platform::DialogButton::Yes) recicle(103, false);
 }
 
 void TForm6::Action6Execute()
 {
-    if (m_pageControl->currentIndex() == kEventsPage)
-        return;
+    if (m_pageControl->currentIndex() == kEventsPage) return;
     recicle(104, true);
 }
 
@@ -696,8 +682,7 @@ void TForm6::Action4Execute()
     if (Action(QStringLiteral("Action4"))->isChecked()) {
         recicle(100, false);
     } else {
-        if (m_env.link)
-            m_env.link->StopRunnerTimer();
+        if (m_env.link) m_env.link->StopRunnerTimer();
         recicle(101, false);
     }
 }
@@ -714,17 +699,15 @@ void TForm6::Action13Execute()
 
 void TForm6::testCommand(bool send)
 {
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     platform::Dialogs &dialogs = platform::CurrentDialogs();
     for (;;) {
-        std::optional<QString> answer = dialogs.InputText(this, QStringLiteral("Test program"),
-                                                          QStringLiteral("Digita numero di comando"), QStringLiteral("-"));
+        std::optional<QString> answer =
+            dialogs.InputText(this, QStringLiteral("Test program"),
+                              QStringLiteral("Digita numero di comando"), QStringLiteral("-"));
         const QString text = answer.value_or(QStringLiteral("-")).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (text == QLatin1String("-"))
-            return;
+        if (text.isEmpty()) continue;
+        if (text == QLatin1String("-")) return;
         bool ok = false;
         const int number = text.toInt(&ok);
         if (!ok) {
@@ -734,10 +717,8 @@ void TForm6::testCommand(bool send)
         }
         const int step = number & 0xFF;
         // Only protocol steps 0..62 make a test; anything else is asked again.
-        if (step > 62)
-            continue;
-        if (m_env.link)
-            m_env.link->RunTestStep(step, send);
+        if (step > 62) continue;
+        if (m_env.link) m_env.link->RunTestStep(step, send);
         return;
     }
 }
@@ -760,8 +741,7 @@ void TForm6::Action24Execute()
 bool TForm6::FormShortCut(const QKeySequence &key)
 {
     const QKeyCombination combo = key.isEmpty() ? QKeyCombination() : key[0];
-    if (combo.keyboardModifiers() != (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
+    if (combo.keyboardModifiers() != (Qt::ControlModifier | Qt::ShiftModifier)) return false;
     switch (combo.key()) {
     case Qt::Key_F8:
         m_debug->setVisible(!m_debug->isVisible());
@@ -785,8 +765,7 @@ bool TForm6::FormShortCut(const QKeySequence &key)
 void TForm6::Debug1Click()
 {
     // The action flipped its own check state; checking it shows the frame trace.
-    if (m_debug->isChecked() && m_env.link)
-        m_env.link->ShowTrace();
+    if (m_debug->isChecked() && m_env.link) m_env.link->ShowTrace();
 }
 
 void TForm6::OnclickItemRc(QAction *entry)
@@ -799,21 +778,18 @@ void TForm6::OnclickItemRc(QAction *entry)
     entry->setChecked(true);
     if (!m_env.directory.isEmpty()) {
         TIni probe(m_env.directory);
-        if (QFileInfo::exists(probe.IniFilePath()))
-            probe.SetSkyns(name);
+        if (QFileInfo::exists(probe.IniFilePath())) probe.SetSkyns(name);
     }
 }
 
 void TForm6::SetUpCOM1Click()
 {
-    if (m_env.link)
-        m_env.link->ShowLinkSetup();
+    if (m_env.link) m_env.link->ShowLinkSetup();
 }
 
 void TForm6::Timer2Timer()
 {
-    if (m_pageControl->currentIndex() != 5)
-        return;
+    if (m_pageControl->currentIndex() != 5) return;
     if (m_clockNow->isChecked()) {
         const QDateTime now = QDateTime::currentDateTime();
         m_time->setTime(now.time());
@@ -824,8 +800,7 @@ void TForm6::Timer2Timer()
 
 QDateTime TForm6::PanelClock() const
 {
-    if (m_clockNow->isChecked())
-        return QDateTime::currentDateTime();
+    if (m_clockNow->isChecked()) return QDateTime::currentDateTime();
     return QDateTime(m_date->date(), m_time->time());
 }
 
@@ -835,8 +810,7 @@ QDateTime TForm6::PanelClock() const
 void TForm6::TabUpDateRequest(int code)
 {
     const int page = PageOfCode(code);
-    if (page < 0)
-        return;
+    if (page < 0) return;
     m_pageControl->setTabText(page, PageCaption(page) + QStringLiteral(" *"));
 }
 
@@ -847,8 +821,7 @@ void TForm6::TabCancelUpdate(int code)
         return;
     }
     const int page = PageOfCode(code);
-    if (page >= 0)
-        m_pageControl->setTabText(page, PageCaption(page));
+    if (page >= 0) m_pageControl->setTabText(page, PageCaption(page));
 }
 
 void TForm6::TabCancelAllUpdate()
@@ -864,8 +837,7 @@ void TForm6::TabCancelAllUpdate()
 
 void TForm6::SetStatusText(int panel, const QString &text)
 {
-    if (panel >= 0 && panel < m_statusPanels.size())
-        m_statusPanels[panel]->setText(text);
+    if (panel >= 0 && panel < m_statusPanels.size()) m_statusPanels[panel]->setText(text);
 }
 
 QString TForm6::StatusText(int panel) const
@@ -910,10 +882,10 @@ void TForm6::RepaintAll()
 {
     m_pageControl->update();
     for (QWidget *w : findChildren<QWidget *>()) {
-        if (qobject_cast<QGroupBox *>(w) || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QSplitter *>(w))
+        if (qobject_cast<QGroupBox *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+            qobject_cast<QSplitter *>(w))
             w->update();
-        if (auto *view = qobject_cast<QAbstractItemView *>(w))
-            view->viewport()->update();
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) view->viewport()->update();
     }
 }
 
@@ -936,8 +908,7 @@ void TForm6::resizeEvent(QResizeEvent *event)
 
 bool TForm6::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && !isEnabled())
-        return true;
+    if (event->type() == QEvent::ToolTip && !isEnabled()) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -947,8 +918,7 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
 bool TForm6::ExitProgramma()
 {
     ResetVocabularyList();
-    if (m_env.directory.isEmpty())
-        return true;
+    if (m_env.directory.isEmpty()) return true;
     TIni ini(m_env.directory);
     const QString path = m_env.dbPath ? m_env.dbPath() : QString();
     ini.SetPathDatabase(path);
@@ -979,9 +949,9 @@ void TForm6::closeEvent(QCloseEvent *event)
             // The installer sees the failure before the program may end, and may stay.
             dialogs.Ask(this, problem, platform::DialogIcon::Error, platform::DialogButton::Ok);
             failureSeen = true;
-            if (!saved.ok() &&
-                dialogs.Ask(this, QStringLiteral("Desea salir?"), platform::DialogIcon::None,
-                            platform::DialogButton::Yes | platform::DialogButton::No) != platform::DialogButton::Yes) {
+            if (!saved.ok() && dialogs.Ask(this, QStringLiteral("Desea salir?"), platform::DialogIcon::None,
+                                           platform::DialogButton::Yes | platform::DialogButton::No) !=
+                                   platform::DialogButton::Yes) {
                 event->ignore();
                 return;
             }
@@ -1025,8 +995,7 @@ QAction *TForm6::CommandAction(lnk::LinkCommand command) const
 
 void TForm6::SetCommandEnabled(lnk::LinkCommand command, bool enabled)
 {
-    if (QAction *a = CommandAction(command))
-        a->setEnabled(enabled);
+    if (QAction *a = CommandAction(command)) a->setEnabled(enabled);
 }
 
 bool TForm6::LiveStatusChecked() const
@@ -1086,32 +1055,27 @@ void TForm6::RunPageChange()
 
 void TForm6::ShowConnectionDialog()
 {
-    if (m_env.link)
-        m_env.link->ShowConnectionDialog();
+    if (m_env.link) m_env.link->ShowConnectionDialog();
 }
 
 void TForm6::ShowProgress()
 {
-    if (m_progress)
-        m_progress->ShowProgress();
+    if (m_progress) m_progress->ShowProgress();
 }
 
 void TForm6::HideProgress()
 {
-    if (m_progress)
-        m_progress->HideProgress();
+    if (m_progress) m_progress->HideProgress();
 }
 
 void TForm6::AddProgressLine(const QString &line)
 {
-    if (m_progress)
-        m_progress->AddProgressLine(line);
+    if (m_progress) m_progress->AddProgressLine(line);
 }
 
 void TForm6::SetProgressBars(int stepMax, int stepPosition, int partMax, int partPosition)
 {
-    if (m_progress)
-        m_progress->SetProgressBars(stepMax, stepPosition, partMax, partPosition);
+    if (m_progress) m_progress->SetProgressBars(stepMax, stepPosition, partMax, partPosition);
 }
 
 void TForm6::ShowMessage(const QString &text)

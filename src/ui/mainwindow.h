@@ -6,7 +6,8 @@
 //
 //   page  tab sheet     caption                  nested page control (its sub-pages)
 //   0     TabSheet4     "USUARIOS"
-//   1     TabSheet1     "ZONAS"                  PageControl_Ingressi (TabSheet48, TabSheet_Ingressi_Messaggi,
+//   1     TabSheet1     "ZONAS"                  PageControl_Ingressi (TabSheet48,
+//   TabSheet_Ingressi_Messaggi,
 //                                                  TabSheet_Ingressi_Funzione, TabSheet_Ingressi_Telefoni)
 //   2     TabSheet2     "SALIDAS"                PageControl_Uscite (TabSheet_Uscite_Messaggi,
 //                                                  TabSheet_Uscite_Funzione, TabSheet_Uscite_Telefoni,
@@ -20,15 +21,15 @@
 //   8     TabSheet10    "INALAMBRICO"            PageControl2 (TabSheet46, TabSheet47, TabSheet18)
 //   9     TabSheet11    "EVENTOS DEL SISTEMA"
 //   10    TabSheet12    "CONTACT ID"             PageControl_FPT (TabSheet33, TabSheet_FPT_Eventi,
-//                                                  TabSheet_FPT_4piu2, TabSheet_FPT_Rete, TabSheet_FPT_Sistema)
+//                                                  TabSheet_FPT_4piu2, TabSheet_FPT_Rete,
+//                                                  TabSheet_FPT_Sistema)
 //   11    TabSheet13    "TEMPORIZADORES"
 //   12    TabSheet14    "BLOQUEO DEL ARMADO"
 //   13    TabSheet8     "TEST"                   (the live-status frame `Pannello1141` goes here)
 //   14    TabSheet22    "PSTN"                   (tab hidden until an installation is opened)
 //   15    TabSheet31    "EVENTOS"
-//   16    TabSheet27    "CONFIGURACION DE RED"   holds GroupBox110 "CLOUD MANAGEMENT" (Edit2 host, Edit3 port)
-//   17    TabSheet28    "EDICION DE TEXTO"
-//   18    TabSheet43    "VECTORES DE PRIORIDAD"
+//   16    TabSheet27    "CONFIGURACION DE RED"   holds GroupBox110 "CLOUD MANAGEMENT" (Edit2 host, Edit3
+//   port) 17    TabSheet28    "EDICION DE TEXTO" 18    TabSheet43    "VECTORES DE PRIORIDAD"
 //
 // Every tab sheet (and sub-page) has a QVBoxLayout to which page code adds its content. The sub-page
 // TabSheet_ParVari_DataOra holds the clock choice: CheckBox1 "Hora actual", the date picker `Data`,
@@ -77,17 +78,18 @@ void HighlightOnly(QTabWidget *pageControl, int index);
 class TForm6 : public QMainWindow, public lnk::LinkView
 {
     Q_OBJECT
-public:
-    struct Env {
-        TDM *dm = nullptr;                        // the data module (may be null in shell-only tests)
-        QString directory;                        // the program directory (settings file)
-        MainWindowLink *link = nullptr;           // not owned
-        std::function<QString()> dbPath;          // the open catalogue file (DBPath)
-        std::function<CatalogueResult()> saveCatalogue;   // "Guardar": post, then write DBPath
+  public:
+    struct Env
+    {
+        TDM *dm = nullptr;                              // the data module (may be null in shell-only tests)
+        QString directory;                              // the program directory (settings file)
+        MainWindowLink *link = nullptr;                 // not owned
+        std::function<QString()> dbPath;                // the open catalogue file (DBPath)
+        std::function<CatalogueResult()> saveCatalogue; // "Guardar": post, then write DBPath
         // Exit: "Guardar" runs first (when it fails the installer is told and may stay, with everything
         // still in place); then the data module is released (it saves once more) and the process ends.
         std::function<CatalogueResult()> closeDataModule;
-        std::function<void(int)> endProcess;      // exit: end the process with this code (default: at once)
+        std::function<void(int)> endProcess; // exit: end the process with this code (default: at once)
     };
 
     static constexpr int kPageCount = 19;
@@ -151,7 +153,7 @@ public:
     QLabel *StatusPanel(int panel) const;
     void ShowAnimationFrame(int frame); // a picture of ImageList4 into Image1
     int AnimationFrameCount() const;
-    void ShowPanelImage(int index);     // a picture of ImageList2 into Image2
+    void ShowPanelImage(int index); // a picture of ImageList2 into Image2
     int PanelImageIndex() const { return m_panelImage; }
     int AnimationFrame() const { return m_animationFrame; }
     // The live-status command's image (7 while a transfer runs, 8 at rest).
@@ -189,17 +191,17 @@ public:
     void ShowWarning(const QString &text) override;
     bool AskYesNo(const QString &text) override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The page control moved to another page (after the command states were applied).
     void pageChanged(int index);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void FormCreate();
     void buildPages();
     void buildActions();
@@ -213,7 +215,8 @@ private:
     void recicle(int code, bool rwb);
     void testCommand(bool send);
     QAction *makeAction(const QString &name, const QString &text, int image = -1);
-    QAction *mirrorEntry(const QString &name, const QString &text, QAction *target, const QKeySequence &key = {});
+    QAction *mirrorEntry(const QString &name, const QString &text, QAction *target,
+                         const QKeySequence &key = {});
 
     Env m_env;
     QTabWidget *m_pageControl = nullptr;

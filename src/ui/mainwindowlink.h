@@ -10,7 +10,7 @@
 
 class MainWindowLink
 {
-public:
+  public:
     virtual ~MainWindowLink() = default;
 
     // Start the transfer script of a command code; rwb true writes to the panel.

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct SplitterRefit {
+struct SplitterRefit
+{
     const char *splitter;
     std::initializer_list<const char *> grids;
 };
@@ -67,14 +68,12 @@ int ConnectSplitterRefits(TForm6 &form)
         // A page may hold a splitter of the same name as another page's (the zones page has its own
         // Splitter2); each one spreads the grids of the table that exist.
         for (QSplitter *splitter : form.findChildren<QSplitter *>(QString::fromLatin1(r.splitter))) {
-            if (splitter->property(kBoundMark).toBool())
-                continue;
+            if (splitter->property(kBoundMark).toBool()) continue;
             splitter->setProperty(kBoundMark, true);
             TForm6 *window = &form;
             QObject::connect(splitter, &QSplitter::splitterMoved, &form, [window, grids] {
                 for (const QString &name : grids)
-                    if (auto *grid = window->findChild<DBGrid *>(name))
-                        FixDBGridColumnsWidth(grid);
+                    if (auto *grid = window->findChild<DBGrid *>(name)) FixDBGridColumnsWidth(grid);
             });
             ++bound;
         }

@@ -26,7 +26,7 @@ namespace {
 // The store's way to the windows and the link.
 class ProgramStoreHooks : public StoreHooks
 {
-public:
+  public:
     explicit ProgramStoreHooks(MainWindowLink *&link) : m_link(link) {}
     bool transferBusy() const override { return m_link && m_link->IsBusy(); }
     void warn(const QString &text) override
@@ -36,11 +36,10 @@ public:
     }
     void invalidateMessages() override
     {
-        if (m_link)
-            m_link->InvalidateMessages();
+        if (m_link) m_link->InvalidateMessages();
     }
 
-private:
+  private:
     MainWindowLink *&m_link;
 };
 
@@ -69,10 +68,8 @@ TarnovelleProgram::~TarnovelleProgram()
     delete m_catalogue;
     delete m_login;
     delete m_about;
-    if (m_dm)
-        m_dm->setHooks(nullptr);
-    if (DM == m_dm.get())
-        DM = nullptr;
+    if (m_dm) m_dm->setHooks(nullptr);
+    if (DM == m_dm.get()) DM = nullptr;
 }
 
 TAboutBox *TarnovelleProgram::About() const
@@ -104,8 +101,7 @@ void TarnovelleProgram::Start()
 
 void TarnovelleProgram::ShowLogin()
 {
-    if (m_login)
-        return;
+    if (m_login) return;
     m_login = new TPW(m_directory);
     m_login->endProcess = [this](int code) { endProcess(code); };
     m_login->OnLoggedIn = [this] { LoggedIn(); };
@@ -116,8 +112,7 @@ void TarnovelleProgram::ShowLogin()
 
 bool TarnovelleProgram::LoggedIn()
 {
-    if (m_dm)
-        return true;
+    if (m_dm) return true;
     m_dm = std::make_unique<TDM>();
     DM = m_dm.get();
     m_hooks = std::make_unique<ProgramStoreHooks>(m_windowLink);
@@ -160,8 +155,7 @@ void TarnovelleProgram::CreateCatalogueWindow()
 void TarnovelleProgram::CreateConnectionForm()
 {
     m_order << QStringLiteral("ComSet");
-    if (m_windowLink)
-        return; // a link given from outside (tests) comes with its own windows, or none
+    if (m_windowLink) return; // a link given from outside (tests) comes with its own windows, or none
     m_comSet = std::make_unique<lnk::TComSet>(*m_dm);
     lnk::zones::RegisterZoneSections(m_comSet->Registry(), *m_dm);
     m_comSetDialog = new TComSet(*m_comSet, m_dm.get(), SettingsTimeoutStore(m_directory));
@@ -185,8 +179,7 @@ void TarnovelleProgram::CreateConnectionForm()
 void TarnovelleProgram::CreateFrameTraceWindow()
 {
     m_order << QStringLiteral("Form1");
-    if (!m_comSet)
-        return;
+    if (!m_comSet) return;
     m_trace = new TForm1;
     m_comSet->SetTrace(m_trace);
     TForm1 *trace = m_trace;
@@ -196,8 +189,7 @@ void TarnovelleProgram::CreateFrameTraceWindow()
 void TarnovelleProgram::CreateProgressDialog()
 {
     m_order << QStringLiteral("SendingDlg");
-    if (!m_comSet)
-        return;
+    if (!m_comSet) return;
     lnk::TComSet *link = m_comSet.get();
     m_progress = new TSendingDlg([link] { return link->IsBusy(); });
 }
@@ -227,24 +219,19 @@ void TarnovelleProgram::CreateMainWindow()
     m_catalogue->SetLink(m_windowLink);
     m_typeCentral->SetMainWindow(m_main);
     m_main->SetCatalogueWindow(m_catalogue);
-    if (m_progress)
-        m_main->SetTransferProgress(m_progress);
-    if (m_comSetDialog)
-        m_comSetDialog->SetMainForm(m_main);
-    if (m_comSet)
-        m_comSet->SetView(m_main);
+    if (m_progress) m_main->SetTransferProgress(m_progress);
+    if (m_comSetDialog) m_comSetDialog->SetMainForm(m_main);
+    if (m_comSet) m_comSet->SetView(m_main);
 }
 
 void TarnovelleProgram::SetMainWindowVisible(bool visible)
 {
-    if (m_main)
-        m_main->setVisible(visible);
+    if (m_main) m_main->setVisible(visible);
 }
 
 void TarnovelleProgram::ShowCatalogueWindow()
 {
-    if (!m_catalogue)
-        return;
+    if (!m_catalogue) return;
     if (m_main && m_main->isVisible()) {
         const QRect frame = m_main->frameGeometry();
         m_catalogue->move(frame.center() - QPoint(m_catalogue->width() / 2, m_catalogue->height() / 2));
@@ -256,6 +243,5 @@ void TarnovelleProgram::ShowCatalogueWindow()
 
 void TarnovelleProgram::ShowCataloguePath(const QString &path)
 {
-    if (m_main)
-        m_main->SetStatusText(7, path);
+    if (m_main) m_main->SetStatusText(7, path);
 }

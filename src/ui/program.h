@@ -41,8 +41,9 @@ class TComSet;
 class TarnovelleProgram : public QObject, public DataModuleShell
 {
     Q_OBJECT
-public:
-    struct Options {
+  public:
+    struct Options
+    {
         QString directory;                   // the program directory; empty: the per-user data folder
         std::function<void(int)> endProcess; // empty: end the process at once
         // The link the windows use; empty: the program's own panel link over the data module.
@@ -88,7 +89,7 @@ public:
     void ShowCatalogueWindow() override;
     void ShowCataloguePath(const QString &path) override;
 
-private:
+  private:
     void endProcess(int code);
 
     Options m_options;

@@ -31,16 +31,14 @@ void CentreOn(QWidget *form, QWidget *on)
         area = on->frameGeometry();
     else if (QScreen *screen = QApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isValid())
-        form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+    if (area.isValid()) form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
 }
 
 } // namespace
 
 bool TSplash::AvvioAttesa(QObject *owner, QWidget *form, const QString &message)
 {
-    if (g_waitForm)
-        return false;
+    if (g_waitForm) return false;
     QWidget *ownerWidget = qobject_cast<QWidget *>(owner);
     auto *wait = new QWidget(ownerWidget, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     wait->setObjectName(QStringLiteral("WaitForm"));
@@ -73,8 +71,7 @@ bool TSplash::AvvioAttesa(QObject *owner, QWidget *form, const QString &message)
 void TSplash::AttesaSetMsg(const QString &message)
 {
     QLabel *label = WaitLabel();
-    if (!label)
-        return;
+    if (!label) return;
     label->setText(platform::DisplayText(message));
     FitToText(g_waitForm, label);
     g_waitForm->repaint();
@@ -83,8 +80,7 @@ void TSplash::AttesaSetMsg(const QString &message)
 
 bool TSplash::FineAttesa(QWidget *)
 {
-    if (!g_waitForm)
-        return false;
+    if (!g_waitForm) return false;
     QWidget *wait = g_waitForm;
     g_waitForm = nullptr;
     wait->hide();

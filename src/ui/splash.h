@@ -21,7 +21,7 @@ class QWidget;
 
 class TSplash
 {
-public:
+  public:
     static bool AvvioAttesa(QObject *owner, QWidget *form, const QString &message);
     static void AttesaSetMsg(const QString &message);
     static bool FineAttesa(QWidget *form);

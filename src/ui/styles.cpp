@@ -10,7 +10,8 @@ namespace {
 
 QString g_current;
 
-struct Colours {
+struct Colours
+{
     QColor window, text, base, alternate, button, buttonText, highlight, highlightText, light, dark, shadow;
     QColor disabledText;
 };
@@ -55,15 +56,14 @@ QPalette FusionPalette()
 
 std::optional<QPalette> StylePalette(const QString &name)
 {
-    if (!StyleNames().contains(name))
-        return std::nullopt;
+    if (!StyleNames().contains(name)) return std::nullopt;
     const QString n = name.toLower();
-    if (n == QLatin1String("windows"))
-        return FusionPalette();
+    if (n == QLatin1String("windows")) return FusionPalette();
     if (n == QLatin1String("light"))
         return Build({QColor(246, 246, 246), QColor(30, 30, 30), QColor(255, 255, 255), QColor(240, 244, 248),
                       QColor(236, 236, 236), QColor(30, 30, 30), QColor(51, 153, 255), QColor(255, 255, 255),
-                      QColor(255, 255, 255), QColor(170, 170, 170), QColor(90, 90, 90), QColor(150, 150, 150)});
+                      QColor(255, 255, 255), QColor(170, 170, 170), QColor(90, 90, 90),
+                      QColor(150, 150, 150)});
     if (n == QLatin1String("amakrits"))
         return Build({QColor(58, 52, 48), QColor(232, 224, 214), QColor(40, 36, 33), QColor(52, 46, 42),
                       QColor(74, 66, 60), QColor(240, 232, 222), QColor(214, 120, 40), QColor(255, 255, 255),
@@ -79,7 +79,8 @@ std::optional<QPalette> StylePalette(const QString &name)
     if (n == QLatin1String("luna"))
         return Build({QColor(236, 233, 216), QColor(0, 0, 0), QColor(255, 255, 255), QColor(244, 242, 232),
                       QColor(244, 243, 238), QColor(0, 0, 0), QColor(49, 106, 197), QColor(255, 255, 255),
-                      QColor(255, 255, 255), QColor(172, 168, 153), QColor(113, 111, 100), QColor(161, 161, 146)});
+                      QColor(255, 255, 255), QColor(172, 168, 153), QColor(113, 111, 100),
+                      QColor(161, 161, 146)});
     if (n == QLatin1String("obsidian"))
         return Build({QColor(28, 28, 30), QColor(220, 220, 222), QColor(16, 16, 18), QColor(24, 24, 27),
                       QColor(44, 44, 48), QColor(225, 225, 228), QColor(110, 110, 140), QColor(255, 255, 255),
@@ -87,19 +88,20 @@ std::optional<QPalette> StylePalette(const QString &name)
     if (n == QLatin1String("silver"))
         return Build({QColor(222, 224, 228), QColor(20, 20, 24), QColor(250, 250, 252), QColor(234, 236, 240),
                       QColor(208, 211, 216), QColor(20, 20, 24), QColor(96, 112, 140), QColor(255, 255, 255),
-                      QColor(248, 248, 250), QColor(150, 154, 160), QColor(80, 82, 88), QColor(140, 142, 148)});
+                      QColor(248, 248, 250), QColor(150, 154, 160), QColor(80, 82, 88),
+                      QColor(140, 142, 148)});
     if (n == QLatin1String("sky"))
         return Build({QColor(220, 236, 252), QColor(10, 30, 60), QColor(255, 255, 255), QColor(236, 245, 255),
                       QColor(196, 222, 248), QColor(10, 30, 60), QColor(30, 120, 220), QColor(255, 255, 255),
-                      QColor(255, 255, 255), QColor(130, 160, 200), QColor(60, 80, 110), QColor(120, 140, 170)});
+                      QColor(255, 255, 255), QColor(130, 160, 200), QColor(60, 80, 110),
+                      QColor(120, 140, 170)});
     return FusionPalette();
 }
 
 bool ApplyStyle(const QString &name)
 {
     const std::optional<QPalette> palette = StylePalette(name);
-    if (!palette)
-        return false;
+    if (!palette) return false;
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(*palette);

@@ -6,7 +6,7 @@
 
 class TransferProgress
 {
-public:
+  public:
     virtual ~TransferProgress() = default;
     virtual void ShowProgress() = 0; // becomes visible with an empty memo
     virtual void HideProgress() = 0;

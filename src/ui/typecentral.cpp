@@ -49,8 +49,7 @@ TTypeCentral::TTypeCentral(QWidget *mainWindow, QWidget *parent)
 
     connect(m_ok, &QPushButton::clicked, this, &TTypeCentral::OKBtnClick);
     connect(m_cancel, &QPushButton::clicked, this, &TTypeCentral::CancelBtnClick);
-    if (!TypeCentral)
-        TypeCentral = this;
+    if (!TypeCentral) TypeCentral = this;
 }
 
 bool TTypeCentral::ModelChosen() const
@@ -75,10 +74,8 @@ void TTypeCentral::OKBtnClick()
         return;
     }
     hide();
-    if (m_catalogue)
-        m_catalogue->Button_CreaClick();
-    if (m_mainWindow)
-        m_mainWindow->show();
+    if (m_catalogue) m_catalogue->Button_CreaClick();
+    if (m_mainWindow) m_mainWindow->show();
     if (m_catalogue) {
         m_catalogue->setEnabled(true);
         m_catalogue->SetButtons(true, true, true);
@@ -92,8 +89,7 @@ void TTypeCentral::CancelBtnClick()
         m_catalogue->setEnabled(true);
         const bool rows = m_catalogue->HasInstallations();
         m_catalogue->SetButtons(true, rows, rows);
-        if (m_mainWindow)
-            m_mainWindow->setVisible(rows);
+        if (m_mainWindow) m_mainWindow->setVisible(rows);
     }
     hide();
 }

@@ -17,7 +17,7 @@ class TForm_Anagrafica;
 class TTypeCentral : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TTypeCentral(QWidget *mainWindow, QWidget *parent = nullptr);
 
     void SetCatalogueWindow(TForm_Anagrafica *catalogue) { m_catalogue = catalogue; }
@@ -35,10 +35,10 @@ public:
 
     void reject() override; // Escape: the Cancel logic
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery: always refused
 
-private:
+  private:
     QPointer<TForm_Anagrafica> m_catalogue;
     QPointer<QWidget> m_mainWindow;
     QComboBox *m_combo;

@@ -24,7 +24,7 @@
 
 class RecordingLink : public MainWindowLink
 {
-public:
+  public:
     std::vector<std::pair<int, bool>> commands; // RecicleCommand(code, rwb)
     std::vector<std::pair<int, bool>> tests;    // RunTestStep(step, rwb)
     int stops = 0;
@@ -72,7 +72,8 @@ inline QString WriteCatalogue(const QString &path, int count)
     for (int i = 1; i <= count; ++i) {
         dm.AddDataSet(PanelModelLT560);
         dm.CDSet_Tarnovelle.edit();
-        dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).setString(QStringLiteral("Cliente %1").arg(i));
+        dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente"))
+            .setString(QStringLiteral("Cliente %1").arg(i));
         dm.CDSet_Tarnovelle.post();
     }
     CatalogueFile file(dm.CDSet_Tarnovelle);
@@ -86,8 +87,7 @@ inline std::optional<QStringList> CatalogueNames(const QString &path)
 {
     TDM dm;
     CatalogueFile file(dm.CDSet_Tarnovelle);
-    if (!file.Load(path).ok())
-        return std::nullopt;
+    if (!file.Load(path).ok()) return std::nullopt;
     QStringList names;
     ds::Dataset &root = dm.CDSet_Tarnovelle;
     for (root.first(); !root.eof(); root.next())
@@ -103,7 +103,7 @@ inline std::string S(const QString &s)
 // A program in a fresh temporary data directory, with scripted boxes and a recorded process end.
 class ProgramTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());

@@ -22,14 +22,18 @@ using platform::ScriptedDialogs;
 
 class CatalogueWindowTest : public ProgramTest
 {
-protected:
+  protected:
     TForm_Anagrafica *Cat() { return Program().CatalogueWindow(); }
     TTypeCentral *Type() { return Program().PanelTypeDialog(); }
     TForm6 *Main() { return Program().MainWindow(); }
     TDM &Dm() { return *Program().DataModule(); }
-    QPushButton *Button(const char *name) { return Cat()->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QPushButton *Button(const char *name)
+    {
+        return Cat()->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
 
-    struct Buttons {
+    struct Buttons
+    {
         bool crea, elimina, ok;
         bool operator==(const Buttons &) const = default;
     };
@@ -67,7 +71,8 @@ TEST_F(CatalogueWindowTest, LayoutTitlesAndMaskedCode)
     DBGrid *grid = Cat()->DBGrid1();
     ASSERT_EQ(grid->columnDefCount(), 5);
     const QStringList titles{"N°", "Telefono Administracion Remota", "Constraseña", "Sistema", "Tipo"};
-    const QStringList fields{"_NomeCliente", "_TelTelegestione", "_PswTeleGestione", "_IDCentrale", "_TipoCentrale"};
+    const QStringList fields{"_NomeCliente", "_TelTelegestione", "_PswTeleGestione", "_IDCentrale",
+                             "_TipoCentrale"};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(grid->columnTitle(c), titles[c]);
         EXPECT_EQ(grid->fieldNameOf(c), fields[c]);
@@ -110,7 +115,8 @@ TEST_F(CatalogueWindowTest, NewInstallationThroughThePanelTypeDialog)
     Settle();
     EXPECT_FALSE(Type()->isVisible());
     ASSERT_EQ(Dm().CDSet_Tarnovelle.recordCount(), 1);
-    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_TipoCentrale")).asString(), QStringLiteral("MODEL LT560"));
+    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_TipoCentrale")).asString(),
+              QStringLiteral("MODEL LT560"));
     EXPECT_EQ(Dm().GetSystemType(), PanelModelLT560);
     EXPECT_GT(Dm().CDSet_Ingressi.recordCount(), 0) << "the defaults of the model are there";
     EXPECT_EQ(Type()->ComboBox1()->currentIndex(), -1) << "the choice is cleared";
@@ -288,7 +294,8 @@ TEST_F(CatalogueWindowTest, ImportOfAFileThatIsNoCatalogueKeepsEverything)
     EXPECT_EQ(DBPath, before);
     EXPECT_EQ(TIni(directory).GetPathDatabase(), before);
     ASSERT_EQ(Dm().CDSet_Tarnovelle.recordCount(), 1);
-    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).asString(), QStringLiteral("Mio"));
+    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).asString(),
+              QStringLiteral("Mio"));
     EXPECT_EQ(Main()->StatusText(7), before);
 
     // Cancel in the chooser: nothing happens but the status panel.
@@ -311,7 +318,8 @@ TEST_F(CatalogueWindowTest, ExportCopiesTheSavedCatalogueAndAsksBeforeReplacing)
     dialogs.files = {typed};
     Cat()->Action4ExecuteExport();
     EXPECT_EQ(dialogs.shown.at(0).file.fileName, QFileInfo(DBPath).fileName());
-    EXPECT_EQ(CatalogueNames(typed + QStringLiteral(".cds")), QStringList{"Guardado"}) << "as last saved, .cds added";
+    EXPECT_EQ(CatalogueNames(typed + QStringLiteral(".cds")), QStringList{"Guardado"})
+        << "as last saved, .cds added";
     EXPECT_FALSE(QFileInfo::exists(typed));
 
     // The name typed without extension now names an existing file: asked, and No keeps it.
@@ -424,7 +432,8 @@ TEST_F(CatalogueWindowTest, Screenshot)
     CreateInstallation();
     SetName(QStringLiteral("Ferretería Sol"));
     Dm().CDSet_Tarnovelle.edit();
-    Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_TelTelegestione")).setString(QStringLiteral("0341 555 0101"));
+    Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_TelTelegestione"))
+        .setString(QStringLiteral("0341 555 0101"));
     Dm().CDSet_Tarnovelle.post();
     CreateInstallation();
     SetName(QStringLiteral("Casa Pérez"));

@@ -40,13 +40,15 @@ TEST(DialogTexts, LineBreaksAndEscapeAnswers)
     EXPECT_EQ(platform::EscapeAnswer(DialogButton::Yes | DialogButton::No), DialogButton::No);
     EXPECT_EQ(platform::EscapeAnswer(DialogButton::Yes | DialogButton::Cancel), DialogButton::Cancel);
     EXPECT_EQ(platform::EscapeAnswer(DialogButton::Ok), DialogButton::Ok);
-    EXPECT_EQ(platform::EscapeAnswer(DialogButton::Yes | DialogButton::No | DialogButton::Cancel), DialogButton::Cancel);
+    EXPECT_EQ(platform::EscapeAnswer(DialogButton::Yes | DialogButton::No | DialogButton::Cancel),
+              DialogButton::Cancel);
 }
 
 TEST(QtDialogsTest, EscapeGivesTheCancelAnswerOfEachBox)
 {
     platform::QtDialogs dialogs;
-    struct Case {
+    struct Case
+    {
         platform::DialogButtons buttons;
         DialogButton escape;
     };
@@ -54,15 +56,17 @@ TEST(QtDialogsTest, EscapeGivesTheCancelAnswerOfEachBox)
                           Case{DialogButton::Yes | DialogButton::Cancel, DialogButton::Cancel},
                           Case{DialogButton::Ok, DialogButton::Ok}}) {
         WhenModalUp([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
-        EXPECT_EQ(dialogs.Ask(nullptr, QStringLiteral("Desea salir?"), DialogIcon::None, c.buttons), c.escape);
+        EXPECT_EQ(dialogs.Ask(nullptr, QStringLiteral("Desea salir?"), DialogIcon::None, c.buttons),
+                  c.escape);
     }
     WhenModalUp([](QWidget *box) {
         auto *mb = qobject_cast<QMessageBox *>(box);
         ASSERT_NE(mb, nullptr);
         mb->button(QMessageBox::Yes)->click();
     });
-    EXPECT_EQ(dialogs.Ask(nullptr, QStringLiteral("x"), DialogIcon::Warning, DialogButton::Yes | DialogButton::No),
-              DialogButton::Yes);
+    EXPECT_EQ(
+        dialogs.Ask(nullptr, QStringLiteral("x"), DialogIcon::Warning, DialogButton::Yes | DialogButton::No),
+        DialogButton::Yes);
 }
 
 TEST(QtDialogsTest, TextsArePlainWithTheirLineBreaks)
@@ -102,8 +106,8 @@ TEST(QtDialogsTest, MaskedPromptWithALimitAndCancel)
         QTest::keyClick(box, Qt::Key_Return);
     });
     const std::optional<QString> answer =
-        dialogs.InputText(nullptr, QStringLiteral("QJW for (LT560)"), QStringLiteral("Ingrese nueva contraseña"),
-                          QStringLiteral("-"), {true, 64});
+        dialogs.InputText(nullptr, QStringLiteral("QJW for (LT560)"),
+                          QStringLiteral("Ingrese nueva contraseña"), QStringLiteral("-"), {true, 64});
     EXPECT_EQ(echo, QLineEdit::Password);
     EXPECT_EQ(maxLength, 64);
     EXPECT_EQ(initial, QStringLiteral("-"));
@@ -111,8 +115,9 @@ TEST(QtDialogsTest, MaskedPromptWithALimitAndCancel)
     EXPECT_EQ(answer->size(), 64);
 
     WhenModalUp([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_FALSE(dialogs.InputText(nullptr, QStringLiteral("Test program"), QStringLiteral("Digita numero di comando"),
-                                   QStringLiteral("-"))
+    EXPECT_FALSE(dialogs
+                     .InputText(nullptr, QStringLiteral("Test program"),
+                                QStringLiteral("Digita numero di comando"), QStringLiteral("-"))
                      .has_value());
 }
 

@@ -13,15 +13,17 @@ namespace {
 const QRgb kLime = qRgb(0, 255, 0);
 const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
 
-struct PictureCase {
+struct PictureCase
+{
     const char *name;
     int width;
     int height;
 };
 
 const PictureCase kPictures[] = {
-    {"BSM", 16, 16},   {"NSM", 16, 16},   {"BLG", 22, 22}, {"NLG", 22, 22}, {"BSQSM", 16, 16}, {"NSQSM", 16, 16},
-    {"BSQLG", 22, 22}, {"NSQLG", 22, 22}, {"BVT", 16, 22}, {"NVT", 16, 22}, {"BHZ", 22, 16},   {"NHZ", 22, 16},
+    {"BSM", 16, 16},   {"NSM", 16, 16},   {"BLG", 22, 22},   {"NLG", 22, 22},
+    {"BSQSM", 16, 16}, {"NSQSM", 16, 16}, {"BSQLG", 22, 22}, {"NSQLG", 22, 22},
+    {"BVT", 16, 22},   {"NVT", 16, 22},   {"BHZ", 22, 16},   {"NHZ", 22, 16},
 };
 
 } // namespace
@@ -37,7 +39,8 @@ TEST(LedPictures, EveryPictureKeepsTheColourRules)
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QRgb p = img.pixel(x, y);
-                EXPECT_TRUE(p == kLime || p == kSilver || p == qRgb(255, 255, 255) || p == qRgb(0x80, 0x80, 0x80))
+                EXPECT_TRUE(p == kLime || p == kSilver || p == qRgb(255, 255, 255) ||
+                            p == qRgb(0x80, 0x80, 0x80))
                     << x << "," << y;
                 if (p == qRgb(255, 255, 255) && x > 0 && y > 0 && x < img.width() - 1 && y < img.height() - 1)
                     ++white;
@@ -93,7 +96,8 @@ TEST(LedControl, BorderlessCornersTakeTheBorderColourAndKeepTheFace)
         EXPECT_EQ(led.LedBitmap(index).pixel(15, 15), face);
     }
     EXPECT_EQ(led.LedBitmap(false).pixel(8, 8), kLime);
-    EXPECT_EQ(led.LedBitmap(true).pixel(8, 8), kSilver) << "the off face is not swallowed by the surroundings";
+    EXPECT_EQ(led.LedBitmap(true).pixel(8, 8), kSilver)
+        << "the off face is not swallowed by the surroundings";
     led.SetBordColor(QColor(10, 20, 30));
     EXPECT_EQ(led.LedBitmap(true).pixel(0, 0), qRgb(10, 20, 30));
 }
@@ -101,7 +105,7 @@ TEST(LedControl, BorderlessCornersTakeTheBorderColourAndKeepTheFace)
 TEST(LedControl, StyleChangeResizes)
 {
     const std::pair<ThhALed::TLEDStyle, QSize> cases[] = {
-        {ThhALed::LEDLarge, {22, 22}},     {ThhALed::LEDSqSmall, {16, 16}}, {ThhALed::LEDSqLarge, {22, 22}},
+        {ThhALed::LEDLarge, {22, 22}},    {ThhALed::LEDSqSmall, {16, 16}},    {ThhALed::LEDSqLarge, {22, 22}},
         {ThhALed::LEDVertical, {16, 22}}, {ThhALed::LEDHorizontal, {22, 16}}, {ThhALed::LEDSmall, {16, 16}},
     };
     ThhALed led;
@@ -194,8 +198,7 @@ int FilledColumns(const QImage &img, int row)
 {
     int n = 0;
     for (int x = 0; x < img.width(); ++x)
-        if (img.pixel(x, row) == qRgb(0x84, 0xC1, 0xFF))
-            ++n;
+        if (img.pixel(x, row) == qRgb(0x84, 0xC1, 0xFF)) ++n;
     return n;
 }
 

@@ -7,13 +7,13 @@
 #include "ui/anagrafica.h"
 #include "ui/comset.h"
 #include "ui/comsetlink.h"
-#include "ui/tracewindow.h"
-#include "ui/images.h"
 #include "ui/grid.h"
+#include "ui/images.h"
 #include "ui/mainwindow.h"
 #include "ui/mainwindowpages.h"
 #include "ui/mainwindowtexts.h"
 #include "ui/styles.h"
+#include "ui/tracewindow.h"
 #include "ui/typecentral.h"
 
 #include <QCheckBox>
@@ -46,7 +46,7 @@ using Command = std::pair<int, bool>;
 // The window on its own: a real data module, a recording link, a temporary settings directory.
 class MainWindowTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
@@ -67,8 +67,7 @@ protected:
         env.link = &link;
         env.endProcess = [this](int code) { exitCodes.push_back(code); };
         form = std::make_unique<TForm6>(env);
-        if (showPstn)
-            form->PageControl()->setTabVisible(TForm6::kPstnPage, true);
+        if (showPstn) form->PageControl()->setTabVisible(TForm6::kPstnPage, true);
     }
     QAction *A(const char *name) { return form->Action(QString::fromLatin1(name)); }
     void Page(int index) { form->PageControl()->setCurrentIndex(index); }
@@ -88,11 +87,25 @@ TEST_F(MainWindowTest, NineteenPagesWithTheirSheetsAndCaptions)
                             "TabSheet6",  "TabSheet7",  "TabSheet9",  "TabSheet10", "TabSheet11",
                             "TabSheet12", "TabSheet13", "TabSheet14", "TabSheet8",  "TabSheet22",
                             "TabSheet31", "TabSheet27", "TabSheet28", "TabSheet43"};
-    const QStringList captions{"USUARIOS",       "ZONAS",          "SALIDAS",           "PERIFERICOS",
-                               "TELEFONOS",      "OTROS PARAMETROS", "PARTICIONES",     "GRUPOS",
-                               "INALAMBRICO",    "EVENTOS DEL SISTEMA", "CONTACT ID",   "TEMPORIZADORES",
-                               "BLOQUEO DEL ARMADO", "TEST",       "PSTN",              "EVENTOS",
-                               "CONFIGURACION DE RED", "EDICION DE TEXTO", "VECTORES DE PRIORIDAD"};
+    const QStringList captions{"USUARIOS",
+                               "ZONAS",
+                               "SALIDAS",
+                               "PERIFERICOS",
+                               "TELEFONOS",
+                               "OTROS PARAMETROS",
+                               "PARTICIONES",
+                               "GRUPOS",
+                               "INALAMBRICO",
+                               "EVENTOS DEL SISTEMA",
+                               "CONTACT ID",
+                               "TEMPORIZADORES",
+                               "BLOQUEO DEL ARMADO",
+                               "TEST",
+                               "PSTN",
+                               "EVENTOS",
+                               "CONFIGURACION DE RED",
+                               "EDICION DE TEXTO",
+                               "VECTORES DE PRIORIDAD"};
     QTabWidget *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl"));
     ASSERT_EQ(pages, form->PageControl());
     ASSERT_EQ(pages->count(), 19);
@@ -102,7 +115,8 @@ TEST_F(MainWindowTest, NineteenPagesWithTheirSheetsAndCaptions)
         EXPECT_NE(pages->widget(i)->layout(), nullptr) << "page code adds its content to the sheet's layout";
     }
 
-    struct Nested {
+    struct Nested
+    {
         const char *name;
         int page;
         QStringList captions;
@@ -112,11 +126,14 @@ TEST_F(MainWindowTest, NineteenPagesWithTheirSheetsAndCaptions)
         {"PageControl_Uscite", 2, {"Mensajes", "Funcion/Forma de trabajo", "Enlace Telefonos", "Asociacion"}},
         {"PageControl_Periferiche", 3, {"Expansion", "Teclado/Tec RFID"}},
         {"PageControl_telefoni", 4, {"TELEFONOS", "PARAMETROS DE LLAMADA"}},
-        {"PageControl_parametri_vari", 5, {"TAMPER", "SIRENA", "EN50131", "DIALER", "INALÁBRICO", "FECHA/HORA"}},
+        {"PageControl_parametri_vari",
+         5,
+         {"TAMPER", "SIRENA", "EN50131", "DIALER", "INALÁBRICO", "FECHA/HORA"}},
         {"PageControl2", 8, {"MANDOS", "SIRENA", "Teclado"}},
         {"PageControl_FPT",
          10,
-         {"PARÁMETROS LINEA TELEFONICA", "EVENTOS CID", "CODIGO 4+2", "PARAMETROS DE RED", "PARAMETROS DEL SISTEMA"}},
+         {"PARÁMETROS LINEA TELEFONICA", "EVENTOS CID", "CODIGO 4+2", "PARAMETROS DE RED",
+          "PARAMETROS DEL SISTEMA"}},
     };
     for (const Nested &n : nested) {
         QTabWidget *tabs = form->NestedPageControl(QString::fromLatin1(n.name));
@@ -126,11 +143,12 @@ TEST_F(MainWindowTest, NineteenPagesWithTheirSheetsAndCaptions)
         for (int i = 0; i < tabs->count(); ++i)
             EXPECT_EQ(tabs->tabText(i), n.captions[i]) << n.name << " " << i;
     }
-    for (const char *name : {"TabSheet48", "TabSheet23", "TabSheet26", "TabSheet29", "TabSheet30", "TabSheet46",
-                             "TabSheet47", "TabSheet18", "TabSheet33"})
+    for (const char *name : {"TabSheet48", "TabSheet23", "TabSheet26", "TabSheet29", "TabSheet30",
+                             "TabSheet46", "TabSheet47", "TabSheet18", "TabSheet33"})
         EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
 
-    // Creation: page 0 and the first Contact ID sub-page highlighted, PSTN hidden until an installation opens.
+    // Creation: page 0 and the first Contact ID sub-page highlighted, PSTN hidden until an installation
+    // opens.
     Make(false);
     EXPECT_EQ(form->PageControl()->currentIndex(), 0);
     EXPECT_TRUE(TabHighlighted(form->PageControl(), 0));
@@ -142,13 +160,15 @@ TEST_F(MainWindowTest, NineteenPagesWithTheirSheetsAndCaptions)
 
 TEST_F(MainWindowTest, ActionsMenusAndToolBar)
 {
-    struct Hint {
+    struct Hint
+    {
         const char *action;
         const char *hint;
     };
-    for (const Hint &h : {Hint{"Action1", "DATOS"}, Hint{"Action20", "Guardar"}, Hint{"Action18", "Actualizar"},
-                          Hint{"Action8", "Aplicar"}, Hint{"Action5", "OBTENER TODO"}, Hint{"Action6", "ENVIAR TODO"},
-                          Hint{"Action4", "CONECTANDO"}, Hint{"Action7", "SALIR"}})
+    for (const Hint &h :
+         {Hint{"Action1", "DATOS"}, Hint{"Action20", "Guardar"}, Hint{"Action18", "Actualizar"},
+          Hint{"Action8", "Aplicar"}, Hint{"Action5", "OBTENER TODO"}, Hint{"Action6", "ENVIAR TODO"},
+          Hint{"Action4", "CONECTANDO"}, Hint{"Action7", "SALIR"}})
         EXPECT_EQ(A(h.action)->toolTip(), QString::fromUtf8(h.hint)) << h.action;
     EXPECT_EQ(A("Action13")->text(), QStringLiteral("Acualizar Eventos"));
     EXPECT_EQ(A("Action22")->text(), QStringLiteral("Guardar eventos en ur arhivo csv"));
@@ -158,17 +178,20 @@ TEST_F(MainWindowTest, ActionsMenusAndToolBar)
     // Enabled at creation: all but the link tool bar pair, live status and the unused one.
     for (const char *name : {"Action2", "Action3", "Action4", "Action17"})
         EXPECT_FALSE(A(name)->isEnabled()) << name;
-    for (const char *name : {"Action1", "Action5", "Action6", "Action7", "Action8", "Action13", "Action18", "Action20"})
+    for (const char *name :
+         {"Action1", "Action5", "Action6", "Action7", "Action8", "Action13", "Action18", "Action20"})
         EXPECT_TRUE(A(name)->isEnabled()) << name;
 
-    struct Entry {
+    struct Entry
+    {
         const char *name;
         const char *text;
         const char *keys;
     };
-    for (const Entry &e : {Entry{"GetAll", "&Obtener todo", "Ctrl+Alt+S"}, Entry{"SendAll", "&Enviar todo", "Ctrl+Alt+A"},
-                           Entry{"GetTabs", "&Obtener Tabs", "Ctrl+Alt+W"}, Entry{"SendTabs", "&Enviar Tabs", "Ctrl+Alt+Q"},
-                           Entry{"Anagrafica1", "DATOS", ""}, Entry{"Exit1", "Exit", ""}}) {
+    for (const Entry &e :
+         {Entry{"GetAll", "&Obtener todo", "Ctrl+Alt+S"}, Entry{"SendAll", "&Enviar todo", "Ctrl+Alt+A"},
+          Entry{"GetTabs", "&Obtener Tabs", "Ctrl+Alt+W"}, Entry{"SendTabs", "&Enviar Tabs", "Ctrl+Alt+Q"},
+          Entry{"Anagrafica1", "DATOS", ""}, Entry{"Exit1", "Exit", ""}}) {
         QAction *a = form->findChild<QAction *>(QString::fromLatin1(e.name));
         ASSERT_NE(a, nullptr) << e.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
@@ -176,9 +199,9 @@ TEST_F(MainWindowTest, ActionsMenusAndToolBar)
     }
     QStringList menus;
     for (QAction *m : form->menuBar()->actions())
-        if (m->isVisible())
-            menus << m->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Com", "Configuracion", "Appearance"})) << "Edit and Debug start hidden";
+        if (m->isVisible()) menus << m->text();
+    EXPECT_EQ(menus, (QStringList{"File", "Com", "Configuracion", "Appearance"}))
+        << "Edit and Debug start hidden";
 
     QStringList styles;
     QMenu *appearance = form->findChild<QMenu *>(QStringLiteral("Appearance1"));
@@ -195,8 +218,8 @@ TEST_F(MainWindowTest, ActionsMenusAndToolBar)
     QStringList tools;
     for (QAction *a : bar->actions())
         tools << a->objectName();
-    EXPECT_EQ(tools, (QStringList{"Action1", "Action20", "Action18", "Action8", "Action5", "Action6", "Action4",
-                                  "Action7", "Action24_temp_recv", "Action24_temp_send"}));
+    EXPECT_EQ(tools, (QStringList{"Action1", "Action20", "Action18", "Action8", "Action5", "Action6",
+                                  "Action4", "Action7", "Action24_temp_recv", "Action24_temp_send"}));
     EXPECT_FALSE(A("Action24_temp_recv")->isVisible());
 
     // A menu entry follows its action and starts the same command.
@@ -383,7 +406,8 @@ TEST_F(MainWindowTest, FirstStartPlacementAndStyleThenStoredOnes)
     for (QAction *a : appearance->actions())
         EXPECT_EQ(a->isChecked(), a == luna) << S(a->text());
     EXPECT_EQ(CurrentStyleName(), QStringLiteral("Luna"));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), StylePalette(QStringLiteral("Luna"))->color(QPalette::Window));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              StylePalette(QStringLiteral("Luna"))->color(QPalette::Window));
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(TIni(m_temp.path()).GetSkyns(), QStringLiteral("Luna"));
 
@@ -476,14 +500,16 @@ TEST_F(MainWindowTest, ClockChoice)
 TEST_F(MainWindowTest, TheViewTheLinkDrives)
 {
     lnk::LinkView &view = *form;
-    struct Map {
+    struct Map
+    {
         lnk::LinkCommand command;
         const char *action;
     };
-    for (const Map &m : {Map{lnk::LinkCommand::Catalogue, "Action1"}, Map{lnk::LinkCommand::ReadEventLog, "Action13"},
-                         Map{lnk::LinkCommand::EventLogArea, "Action19"}, Map{lnk::LinkCommand::ReadAll, "Action5"},
-                         Map{lnk::LinkCommand::WriteAll, "Action6"}, Map{lnk::LinkCommand::Exit, "Action7"},
-                         Map{lnk::LinkCommand::WritePage, "Action8"}, Map{lnk::LinkCommand::ReadPage, "Action18"}}) {
+    for (const Map &m :
+         {Map{lnk::LinkCommand::Catalogue, "Action1"}, Map{lnk::LinkCommand::ReadEventLog, "Action13"},
+          Map{lnk::LinkCommand::EventLogArea, "Action19"}, Map{lnk::LinkCommand::ReadAll, "Action5"},
+          Map{lnk::LinkCommand::WriteAll, "Action6"}, Map{lnk::LinkCommand::Exit, "Action7"},
+          Map{lnk::LinkCommand::WritePage, "Action8"}, Map{lnk::LinkCommand::ReadPage, "Action18"}}) {
         view.SetCommandEnabled(m.command, false);
         EXPECT_FALSE(A(m.action)->isEnabled()) << m.action;
         view.SetCommandEnabled(m.command, true);
@@ -519,7 +545,8 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
     EXPECT_EQ(link.connectionDialogs, 1);
 
     dialogs.buttons = {DialogButton::Yes, DialogButton::No};
-    EXPECT_TRUE(view.AskYesNo(QStringLiteral("Adventencia usted está usando una central diferente\r\nPreviamente")));
+    EXPECT_TRUE(
+        view.AskYesNo(QStringLiteral("Adventencia usted está usando una central diferente\r\nPreviamente")));
     EXPECT_FALSE(view.AskYesNo(QStringLiteral("x")));
     view.ShowWarning(QStringLiteral("El panel no responde!!!\r\nTiempo de espera de conexión."));
     view.ShowMessage(QStringLiteral("Operación exitosa"));
@@ -527,7 +554,8 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Question);
     EXPECT_EQ(dialogs.shown[0].buttons, DialogButton::Yes | DialogButton::No);
     EXPECT_EQ(dialogs.shown[2].icon, DialogIcon::Warning);
-    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("El panel no responde!!!\r\nTiempo de espera de conexión."));
+    EXPECT_EQ(dialogs.shown[2].text,
+              QStringLiteral("El panel no responde!!!\r\nTiempo de espera de conexión."));
     EXPECT_EQ(dialogs.shown[3].kind, ScriptedDialogs::Kind::Message);
 }
 
@@ -539,7 +567,8 @@ TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
     splitter->setObjectName(QStringLiteral("Splitter1"));
     auto *grid = new DBGrid(splitter);
     grid->setObjectName(QStringLiteral("DBGrid17"));
-    grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true}, {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
+    grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true},
+                      {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
     auto *other = new QWidget(splitter);
     page->layout()->addWidget(splitter);
     EXPECT_EQ(ConnectSplitterRefits(*form), 1);
@@ -562,7 +591,7 @@ TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
 
 class MainWindowProgramTest : public ProgramTest
 {
-protected:
+  protected:
     TForm6 *Main() { return Program().MainWindow(); }
     TDM &Dm() { return *Program().DataModule(); }
 
@@ -634,14 +663,16 @@ TEST_F(MainWindowProgramTest, ExitThatCannotSaveLetsTheInstallerStay)
     ASSERT_EQ(dialogs.texts().size(), 2u);
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
     EXPECT_EQ(dialogs.texts()[1], QStringLiteral("Desea salir?"));
-    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).asString(), QStringLiteral("No perder"));
+    EXPECT_EQ(Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_NomeCliente")).asString(),
+              QStringLiteral("No perder"));
 
     // Saving elsewhere works again, then the exit goes through.
     DBPath = QDir(directory).filePath(QStringLiteral("rescate.cds"));
     dialogs.shown.clear();
     Main()->close();
     EXPECT_EQ(exitCodes, std::vector<int>{0});
-    EXPECT_EQ(CatalogueNames(QDir(directory).filePath(QStringLiteral("rescate.cds"))), QStringList{"No perder"});
+    EXPECT_EQ(CatalogueNames(QDir(directory).filePath(QStringLiteral("rescate.cds"))),
+              QStringList{"No perder"});
 }
 
 TEST_F(MainWindowProgramTest, CommandsReachTheRealLinkAndItsWindows)

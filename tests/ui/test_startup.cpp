@@ -31,7 +31,7 @@ QStringList CataloguesIn(const QString &directory)
 
 class StartupTest : public ProgramTest
 {
-protected:
+  protected:
     TPW *OpenLogin()
     {
         Program().ShowLogin();
@@ -52,7 +52,8 @@ TEST_F(StartupTest, FreshDirectoryMakesSettingsAndANewCatalogueAndShowsOnlyTheCa
 {
     TPW *pw = OpenLogin();
     EXPECT_EQ(pw->windowTitle(), QStringLiteral("QJW for (LT560)"));
-    EXPECT_EQ(pw->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Ingrese contreseña"));
+    EXPECT_EQ(pw->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("Ingrese contreseña"));
     EXPECT_EQ(pw->CheckBox1()->text(), QStringLiteral("Cambiar contraseña"));
     EXPECT_EQ(pw->Password()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(pw->Password()->maxLength(), 64);
@@ -68,8 +69,8 @@ TEST_F(StartupTest, FreshDirectoryMakesSettingsAndANewCatalogueAndShowsOnlyTheCa
     EXPECT_EQ(TIni(directory).GetPathDatabase(), DBPath) << "the settings point to the new catalogue";
 
     TarnovelleProgram &p = Program();
-    EXPECT_EQ(p.CreationOrder(), (QStringList{"Form_Anagrafica", "ComSet", "Form1", "SendingDlg", "TypeCentral",
-                                              "Form6"}));
+    EXPECT_EQ(p.CreationOrder(),
+              (QStringList{"Form_Anagrafica", "ComSet", "Form1", "SendingDlg", "TypeCentral", "Form6"}));
     ASSERT_NE(p.CatalogueWindow(), nullptr);
     ASSERT_NE(p.MainWindow(), nullptr);
     EXPECT_TRUE(p.CatalogueWindow()->isVisible());
@@ -123,14 +124,17 @@ TEST_F(StartupTest, ChangingTheWordAsksTwiceMaskedAndStoresOnlyAHash)
     TPW *pw = OpenLogin();
     pw->CheckBox1()->setChecked(true);
     // Cancel asks again; an empty word asks again; two different entries ask again.
-    dialogs.inputs = {std::nullopt,          QString(),           QStringLiteral("nuevo1"), QStringLiteral("nuevo2"),
-                      QStringLiteral("ñandú9"), QStringLiteral("ñandú9")};
+    dialogs.inputs = {std::nullopt,
+                      QString(),
+                      QStringLiteral("nuevo1"),
+                      QStringLiteral("nuevo2"),
+                      QStringLiteral("ñandú9"),
+                      QStringLiteral("ñandú9")};
     TypeAndConfirm(pw, QStringLiteral("vexon"));
 
     std::vector<ScriptedDialogs::Shown> prompts;
     for (const auto &s : dialogs.shown)
-        if (s.kind == ScriptedDialogs::Kind::Input)
-            prompts.push_back(s);
+        if (s.kind == ScriptedDialogs::Kind::Input) prompts.push_back(s);
     ASSERT_EQ(prompts.size(), 6u);
     for (const auto &s : prompts) {
         EXPECT_TRUE(s.prompt.masked);
@@ -153,8 +157,9 @@ TEST_F(StartupTest, ChangingTheWordAsksTwiceMaskedAndStoresOnlyAHash)
 
 TEST_F(StartupTest, EnterInTheWordLogsInOnceWithAnyModifier)
 {
-    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         program.reset();
         Settle();
         DBPath.clear();
@@ -253,7 +258,8 @@ TEST(WaitingWindow, OneAtATimeSizedToItsMessage)
     EXPECT_EQ(TSplash::WaitForm(), first);
     EXPECT_EQ(TSplash::WaitLabel()->text(), QStringLiteral("Espere por favor..."));
 
-    const QString longText = QStringLiteral("Espere\rEliminación de configuración en proceso... ") + QString(60, 'x');
+    const QString longText =
+        QStringLiteral("Espere\rEliminación de configuración en proceso... ") + QString(60, 'x');
     TSplash::AttesaSetMsg(longText);
     EXPECT_EQ(TSplash::WaitLabel()->text(), platform::DisplayText(longText));
     const QFontMetrics fm(TSplash::WaitLabel()->font());

@@ -22,8 +22,7 @@ Dialogs *g_current = nullptr;
 
 QString TitleOrProgram(const QString &title)
 {
-    if (!title.isEmpty())
-        return title;
+    if (!title.isEmpty()) return title;
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Tarnovelle") : name;
 }
@@ -80,19 +79,15 @@ QMessageBox::Icon ToIcon(DialogIcon icon)
 
 QString QtFilter(const QString &pattern)
 {
-    if (pattern.isEmpty())
-        return {};
+    if (pattern.isEmpty()) return {};
     return pattern + QStringLiteral(" (") + pattern + QStringLiteral(")");
 }
 
 void PrepareFileDialog(QFileDialog &dialog, const FileDialogOptions &options)
 {
-    if (!options.title.isEmpty())
-        dialog.setWindowTitle(options.title);
-    if (!options.directory.isEmpty())
-        dialog.setDirectory(options.directory);
-    if (!options.filter.isEmpty())
-        dialog.setNameFilter(QtFilter(options.filter));
+    if (!options.title.isEmpty()) dialog.setWindowTitle(options.title);
+    if (!options.directory.isEmpty()) dialog.setDirectory(options.directory);
+    if (!options.filter.isEmpty()) dialog.setNameFilter(QtFilter(options.filter));
     // A pattern such as "*.cds" is no name to preset; the filter already shows it.
     if (!options.fileName.isEmpty() && !options.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(options.fileName);
@@ -102,14 +97,10 @@ void PrepareFileDialog(QFileDialog &dialog, const FileDialogOptions &options)
 
 DialogButton EscapeAnswer(DialogButtons buttons)
 {
-    if (buttons.has(DialogButton::Cancel))
-        return DialogButton::Cancel;
-    if (buttons.has(DialogButton::No))
-        return DialogButton::No;
-    if (buttons.has(DialogButton::Ok))
-        return DialogButton::Ok;
-    if (buttons.has(DialogButton::Yes))
-        return DialogButton::Yes;
+    if (buttons.has(DialogButton::Cancel)) return DialogButton::Cancel;
+    if (buttons.has(DialogButton::No)) return DialogButton::No;
+    if (buttons.has(DialogButton::Ok)) return DialogButton::Ok;
+    if (buttons.has(DialogButton::Yes)) return DialogButton::Yes;
     return DialogButton::Ok;
 }
 
@@ -144,8 +135,7 @@ void QtDialogs::ShowMessage(QWidget *parent, const QString &text)
 DialogButton QtDialogs::Ask(QWidget *parent, const QString &text, DialogIcon icon, DialogButtons buttons,
                             DialogButton defaultButton, const QString &title)
 {
-    if (buttons.bits() == 0)
-        buttons = DialogButton::Ok;
+    if (buttons.bits() == 0) buttons = DialogButton::Ok;
     QMessageBox box(parent);
     box.setWindowTitle(TitleOrProgram(title));
     box.setTextFormat(Qt::PlainText);
@@ -153,8 +143,7 @@ DialogButton QtDialogs::Ask(QWidget *parent, const QString &text, DialogIcon ico
     box.setIcon(ToIcon(icon));
     QMessageBox::StandardButtons standard;
     for (DialogButton b : {DialogButton::Yes, DialogButton::Ok, DialogButton::No, DialogButton::Cancel})
-        if (buttons.has(b))
-            standard |= ToStandard(b);
+        if (buttons.has(b)) standard |= ToStandard(b);
     box.setStandardButtons(standard);
     DialogButton def = defaultButton;
     if (def == DialogButton::None || !buttons.has(def)) {
@@ -184,13 +173,11 @@ std::optional<QString> QtDialogs::InputText(QWidget *parent, const QString &titl
     for (QLabel *label : dialog.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
     if (QLineEdit *edit = dialog.findChild<QLineEdit *>()) {
-        if (options.maxLength > 0)
-            edit->setMaxLength(options.maxLength);
+        if (options.maxLength > 0) edit->setMaxLength(options.maxLength);
         if (options.masked)
             edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
@@ -200,8 +187,7 @@ QString QtDialogs::OpenFileName(QWidget *parent, const FileDialogOptions &option
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     PrepareFileDialog(dialog, options);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
 
@@ -211,10 +197,8 @@ QString QtDialogs::SaveFileName(QWidget *parent, const FileDialogOptions &option
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     PrepareFileDialog(dialog, options);
-    if (options.filter.startsWith(QStringLiteral("*.")))
-        dialog.setDefaultSuffix(options.filter.mid(2));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (options.filter.startsWith(QStringLiteral("*."))) dialog.setDefaultSuffix(options.filter.mid(2));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
 

@@ -30,7 +30,7 @@ enum class DialogButton : int { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
 // A set of buttons (bit mask of DialogButton values).
 class DialogButtons
 {
-public:
+  public:
     constexpr DialogButtons() = default;
     constexpr DialogButtons(DialogButton b) : m_bits(int(b)) {}
     constexpr explicit DialogButtons(int bits) : m_bits(bits) {}
@@ -38,12 +38,18 @@ public:
     constexpr int bits() const { return m_bits; }
     constexpr bool operator==(const DialogButtons &) const = default;
 
-private:
+  private:
     int m_bits = 0;
 };
 
-constexpr DialogButtons operator|(DialogButton a, DialogButton b) { return DialogButtons(int(a) | int(b)); }
-constexpr DialogButtons operator|(DialogButtons a, DialogButton b) { return DialogButtons(a.bits() | int(b)); }
+constexpr DialogButtons operator|(DialogButton a, DialogButton b)
+{
+    return DialogButtons(int(a) | int(b));
+}
+constexpr DialogButtons operator|(DialogButtons a, DialogButton b)
+{
+    return DialogButtons(a.bits() | int(b));
+}
 
 // The answer a box gives to Escape or to its close box: Cancel, else No, else OK.
 DialogButton EscapeAnswer(DialogButtons buttons);
@@ -51,12 +57,14 @@ DialogButton EscapeAnswer(DialogButtons buttons);
 // The text as a box shows it: "\r\n" and lone "\r" become "\n".
 QString DisplayText(const QString &text);
 
-struct PromptOptions {
+struct PromptOptions
+{
     bool masked = false; // password echo
     int maxLength = 0;   // 0: no limit
 };
 
-struct FileDialogOptions {
+struct FileDialogOptions
+{
     QString title;     // empty: the platform's own title
     QString directory; // initial folder
     QString fileName;  // preset name (may be a pattern such as "*.cds")
@@ -65,7 +73,7 @@ struct FileDialogOptions {
 
 class Dialogs
 {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // A plain message: OK button, no icon, the program's title.
@@ -93,20 +101,20 @@ Dialogs &CurrentDialogs();
 // Installs `dialogs` for the lifetime of this object (the previous service comes back after).
 class DialogsOverride
 {
-public:
+  public:
     explicit DialogsOverride(Dialogs &dialogs);
     ~DialogsOverride();
     DialogsOverride(const DialogsOverride &) = delete;
     DialogsOverride &operator=(const DialogsOverride &) = delete;
 
-private:
+  private:
     Dialogs *m_previous;
 };
 
 // The real boxes (QMessageBox, QInputDialog, QFileDialog), all with plain-text labels.
 class QtDialogs : public Dialogs
 {
-public:
+  public:
     void ShowMessage(QWidget *parent, const QString &text) override;
     DialogButton Ask(QWidget *parent, const QString &text, DialogIcon icon, DialogButtons buttons,
                      DialogButton defaultButton = DialogButton::None, const QString &title = {}) override;

@@ -29,17 +29,18 @@ namespace platform {
 
 class ScriptedDialogs : public Dialogs
 {
-public:
+  public:
     enum class Kind { Message, Ask, Input, OpenFile, SaveFile };
 
-    struct Shown {
+    struct Shown
+    {
         Kind kind;
         QString text;  // message text or prompt, as passed (with its "\r\n")
         QString title; // the box's title as passed (empty: the program's)
         DialogIcon icon = DialogIcon::None;
         DialogButtons buttons;
-        QString initial;       // InputText preset, file chooser preset name
-        PromptOptions prompt;  // InputText options
+        QString initial;        // InputText preset, file chooser preset name
+        PromptOptions prompt;   // InputText options
         FileDialogOptions file; // file chooser options
     };
 
@@ -55,8 +56,7 @@ public:
     {
         std::vector<QString> out;
         for (const Shown &s : shown)
-            if (s.kind == Kind::Message || s.kind == Kind::Ask)
-                out.push_back(s.text);
+            if (s.kind == Kind::Message || s.kind == Kind::Ask) out.push_back(s.text);
         return out;
     }
 
@@ -66,8 +66,8 @@ public:
         unanswered();
     }
 
-    DialogButton Ask(QWidget *, const QString &text, DialogIcon icon, DialogButtons set, DialogButton = DialogButton::None,
-                     const QString &title = {}) override
+    DialogButton Ask(QWidget *, const QString &text, DialogIcon icon, DialogButtons set,
+                     DialogButton = DialogButton::None, const QString &title = {}) override
     {
         record({Kind::Ask, text, title, icon, set});
         if (buttons.empty()) {
@@ -99,10 +99,16 @@ public:
         return answer;
     }
 
-    QString OpenFileName(QWidget *, const FileDialogOptions &options) override { return file(Kind::OpenFile, options); }
-    QString SaveFileName(QWidget *, const FileDialogOptions &options) override { return file(Kind::SaveFile, options); }
+    QString OpenFileName(QWidget *, const FileDialogOptions &options) override
+    {
+        return file(Kind::OpenFile, options);
+    }
+    QString SaveFileName(QWidget *, const FileDialogOptions &options) override
+    {
+        return file(Kind::SaveFile, options);
+    }
 
-private:
+  private:
     void unanswered()
     {
         if (++m_unanswered > unansweredLimit)
@@ -115,8 +121,7 @@ private:
     void record(const Shown &s)
     {
         shown.push_back(s);
-        if (onShow)
-            onShow(s);
+        if (onShow) onShow(s);
     }
 
     QString file(Kind kind, const FileDialogOptions &options)
