@@ -7,6 +7,7 @@
 #include "store/picklists.h"
 #include "store/settings.h"
 #include "store/texttables.h"
+#include "ui/dbeditors_dispatch.h"
 #include "ui/images.h"
 #include "ui/mainwindowlink.h"
 #include "ui/mainwindowpages.h"
@@ -183,6 +184,9 @@ void TForm6::FormCreate()
     m_imageList2 = new TImageList(QStringLiteral("ImageList2"), PageImages(), this);
     m_imageList4 = new TImageList(QStringLiteral("ImageList4"), AnimationImages(), this);
     m_actionImages = new TImageList(QStringLiteral("ImageList1"), ActionImages(), this);
+    m_dispatch = new ComboChangeDispatch(this);
+    m_dispatch->setRoot(this);
+    if (m_env.dm) m_dispatch->setVocabulary(&m_env.dm->CDSet_Messaggi);
 
     buildPages();
     buildActions();

@@ -54,6 +54,7 @@
 
 #include <functional>
 
+class ComboChangeDispatch;
 class MainWindowLink;
 class QAction;
 class QCheckBox;
@@ -113,6 +114,8 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     QWidget *CatalogueWindow() const { return m_catalogueWindow; }
     void SetCatalogueWindow(QWidget *window) { m_catalogueWindow = window; }
     const Env &env() const { return m_env; }
+    // The shared change handlers of the pages' combo boxes (grids found below this window).
+    ComboChangeDispatch &Dispatch() const { return *m_dispatch; }
 
     // ---- Handlers
     void PageControlChange();
@@ -239,6 +242,7 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     QLineEdit *m_cloudPort = nullptr;
     QPointer<QWidget> m_catalogueWindow;
     TransferProgress *m_progress = nullptr;
+    ComboChangeDispatch *m_dispatch = nullptr;
     int m_panelImage = 14;
     int m_animationFrame = 0;
     int m_liveImage = 8;

@@ -1,8 +1,10 @@
 #include "ui/mainwindowpages.h"
 
+#include "store/datamodule.h"
 #include "ui/grid.h"
 #include "ui/gridops.h"
 #include "ui/mainwindow.h"
+#include "ui/pages/zonespage.h"
 
 #include <QSplitter>
 
@@ -46,7 +48,9 @@ const char *const kBoundMark = "tarnovelleSplitterRefit";
 
 void BuildPageContents(TForm6 &form)
 {
-    // Each page adds its contents here as it is built.
+    // Each page adds its contents here as it is built; pages need the data module.
+    if (TDM *dm = form.env().dm)
+        new ZonesPage(*dm, form.NestedPageControl(QStringLiteral("PageControl_Ingressi")), &form.Dispatch());
     ConnectSplitterRefits(form);
 }
 

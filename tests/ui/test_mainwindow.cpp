@@ -714,4 +714,7 @@ TEST_F(MainWindowProgramTest, Screenshot)
     OpenOne();
     Main()->SetStatusText(0, QStringLiteral("DESCONECTADO"));
     EXPECT_TRUE(SaveScreenshot(Main(), QStringLiteral("mainwindow"), QSize(1078, 710)));
+    Main()->PageControl()->setCurrentIndex(1);
+    Main()->NestedPageControl(QStringLiteral("PageControl_Ingressi"))->setCurrentIndex(2);
+    EXPECT_TRUE(SaveScreenshot(Main(), QStringLiteral("mainwindow_zonas"), QSize(1078, 710)));
 }
