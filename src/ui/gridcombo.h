@@ -16,8 +16,8 @@
 #pragma once
 
 #include "ui/dbeditors.h"
+#include "ui/grid.h"
 
-class DBGrid;
 class QKeyEvent;
 
 QString CheckStringToList(const QComboBox &combo, const QString &str);
