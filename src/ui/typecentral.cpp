@@ -99,6 +99,14 @@ void TTypeCentral::reject()
     CancelBtnClick();
 }
 
+void TTypeCentral::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QWidget *over = m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
+    if (!over && m_catalogue && m_catalogue->isVisible()) over = m_catalogue;
+    if (over) move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 void TTypeCentral::closeEvent(QCloseEvent *event)
 {
     event->ignore();

@@ -37,6 +37,7 @@ class TTypeCentral : public QDialog
 
   protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery: always refused
+    void showEvent(QShowEvent *event) override;   // centred on the main window
 
   private:
     QPointer<TForm_Anagrafica> m_catalogue;
