@@ -39,18 +39,19 @@ bool isTextKind(ds::FieldKind kind)
 
 void SetRowNumbering(ds::Dataset *dataset, bool on)
 {
-    if (!dataset)
-        return;
+    if (!dataset) return;
     auto &map = numberedDatasets();
     if (on) {
         ++map[dataset];
     } else if (auto it = map.find(dataset); it != map.end()) {
-        if (--it.value() <= 0)
-            map.erase(it);
+        if (--it.value() <= 0) map.erase(it);
     }
 }
 
-bool RowNumbering(const ds::Dataset *dataset) { return dataset && numberedDatasets().contains(dataset); }
+bool RowNumbering(const ds::Dataset *dataset)
+{
+    return dataset && numberedDatasets().contains(dataset);
+}
 
 void ShowDatasetError(QWidget *parent, const ds::DatasetError &error)
 {
@@ -59,12 +60,10 @@ void ShowDatasetError(QWidget *parent, const ds::DatasetError &error)
 
 bool PostWhenEditing(ds::Dataset *dataset)
 {
-    if (!dataset || !dataset->active() || !isEditing(dataset))
-        return true;
+    if (!dataset || !dataset->active() || !isEditing(dataset)) return true;
     try {
         if (RowNumbering(dataset)) {
-            if (ds::Field *id = dataset->findField(QStringLiteral("_ID")))
-                id->setInteger(dataset->recNo());
+            if (ds::Field *id = dataset->findField(QStringLiteral("_ID"))) id->setInteger(dataset->recNo());
         }
         dataset->post();
     } catch (const ds::DatasetError &e) {
@@ -75,7 +74,10 @@ bool PostWhenEditing(ds::Dataset *dataset)
     return true;
 }
 
-bool PostWhenEditing(ds::Dataset &dataset) { return PostWhenEditing(&dataset); }
+bool PostWhenEditing(ds::Dataset &dataset)
+{
+    return PostWhenEditing(&dataset);
+}
 
 // ---------------------------------------------------------------------------------------------
 // FieldLink
@@ -97,33 +99,28 @@ void FieldLink::setDataSource(ds::DataSource *source)
 void FieldLink::setFieldName(const QString &name)
 {
     m_fieldName = name;
-    if (m_refresh)
-        m_refresh();
+    if (m_refresh) m_refresh();
 }
 
 void FieldLink::rebind()
 {
     unsubscribe();
     subscribe();
-    if (m_refresh)
-        m_refresh();
+    if (m_refresh) m_refresh();
 }
 
 void FieldLink::subscribe()
 {
     ds::Dataset *d = dataset();
-    if (!d)
-        return;
+    if (!d) return;
     m_subscribed = d;
     std::weak_ptr<bool> alive = m_alive;
     m_token = d->subscribe([this, alive](const ds::DatasetEvent &event) {
         const auto guard = alive.lock();
-        if (!guard || !*guard || !m_refresh)
-            return;
+        if (!guard || !*guard || !m_refresh) return;
         if (event.kind == ds::DatasetEventKind::FieldChanged) {
             ds::Dataset *ds = dataset();
-            if (!ds || event.fieldIndex != ds->fieldIndex(m_fieldName))
-                return;
+            if (!ds || event.fieldIndex != ds->fieldIndex(m_fieldName)) return;
         }
         m_refresh();
     });
@@ -131,8 +128,7 @@ void FieldLink::subscribe()
 
 void FieldLink::unsubscribe()
 {
-    if (m_subscribed)
-        m_subscribed->unsubscribe(m_token);
+    if (m_subscribed) m_subscribed->unsubscribe(m_token);
     m_subscribed = nullptr;
     m_token = 0;
 }
@@ -149,12 +145,14 @@ bool FieldLink::active() const
     return d && d->active() && field();
 }
 
-bool FieldLink::editing() const { return isEditing(dataset()); }
+bool FieldLink::editing() const
+{
+    return isEditing(dataset());
+}
 
 bool FieldLink::edit()
 {
-    if (!active())
-        return false;
+    if (!active()) return false;
     ds::Dataset *d = dataset();
     try {
         d->edit();
@@ -166,14 +164,12 @@ bool FieldLink::edit()
 
 bool FieldLink::write(const QVariant &value, QWidget *errorParent)
 {
-    if (!edit())
-        return false;
+    if (!edit()) return false;
     try {
         field()->setValue(value);
     } catch (const ds::DatasetError &e) {
         ShowDatasetError(errorParent, e);
-        if (m_refresh)
-            m_refresh();
+        if (m_refresh) m_refresh();
         return false;
     }
     return true;
@@ -187,26 +183,26 @@ DatasetWatch::DatasetWatch(ds::Dataset *dataset, std::function<void(const ds::Da
     watch(dataset, std::move(callback));
 }
 
-DatasetWatch::~DatasetWatch() { release(); }
+DatasetWatch::~DatasetWatch()
+{
+    release();
+}
 
 void DatasetWatch::watch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback)
 {
     release();
-    if (!dataset)
-        return;
+    if (!dataset) return;
     m_dataset = dataset;
     m_callback = std::make_shared<std::function<void(const ds::DatasetEvent &)>>(std::move(callback));
     std::weak_ptr<std::function<void(const ds::DatasetEvent &)>> weak = m_callback;
     m_token = dataset->subscribe([weak](const ds::DatasetEvent &event) {
-        if (const auto cb = weak.lock(); cb && *cb)
-            (*cb)(event);
+        if (const auto cb = weak.lock(); cb && *cb) (*cb)(event);
     });
 }
 
 void DatasetWatch::release()
 {
-    if (m_dataset)
-        m_dataset->unsubscribe(m_token);
+    if (m_dataset) m_dataset->unsubscribe(m_token);
     m_dataset = nullptr;
     m_token = 0;
     m_callback.reset();
@@ -258,8 +254,7 @@ void DBEdit::setSecret(bool secret, bool showToggle)
 void DBEdit::setRevealed(bool revealed)
 {
     m_revealed = revealed;
-    if (m_secret)
-        setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
+    if (m_secret) setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void DBEdit::setMaxChars(int n)
@@ -279,29 +274,24 @@ void DBEdit::applyField()
     int limit = 32767;
     if (f && (f->kind() == ds::FieldKind::Text || f->kind() == ds::FieldKind::AnsiText) && f->size() > 0)
         limit = f->size();
-    if (m_maxChars > 0)
-        limit = std::min(limit, m_maxChars);
+    if (m_maxChars > 0) limit = std::min(limit, m_maxChars);
     const EditMask m = TranslateEditMask(mask);
-    if (m.inputMask.isEmpty() && !m.ipAddress)
-        setMaxLength(limit);
+    if (m.inputMask.isEmpty() && !m.ipAddress) setMaxLength(limit);
     setReadOnly(!m_link.active());
 }
 
 void DBEdit::refresh()
 {
-    if (m_writing)
-        return;
+    if (m_writing) return;
     applyField();
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
     const ds::RecordId record = f ? m_link.dataset()->bookmark() : ds::NoRecord;
     // What the user is typing into the record being edited stays until it is written.
-    if (f && m_typed && m_link.editing() && record == m_shownRecord)
-        return;
+    if (f && m_typed && m_link.editing() && record == m_shownRecord) return;
     m_shownRecord = record;
     const QString stored = f ? f->asString() : QString();
     const EditMask mask = TranslateEditMask(m_appliedMask);
-    if (StoredText(mask, this) != stored)
-        setText(EditText(mask, stored));
+    if (StoredText(mask, this) != stored) setText(EditText(mask, stored));
     m_typed = false;
 }
 
@@ -320,18 +310,15 @@ void DBEdit::onTextEdited()
 
 void DBEdit::updateRecord()
 {
-    if (!m_link.active() || isReadOnly())
-        return;
+    if (!m_link.active() || isReadOnly()) return;
     ds::Field *f = m_link.field();
     const QString value = StoredText(TranslateEditMask(m_appliedMask), this);
-    if (f->asString() == value && !m_link.editing())
-        return;
+    if (f->asString() == value && !m_link.editing()) return;
     m_writing = true;
     const bool ok = m_link.write(value, this);
     m_writing = false;
     m_typed = false;
-    if (!ok)
-        refresh();
+    if (!ok) refresh();
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
@@ -354,14 +341,12 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 void DBEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT clicked();
+    if (event->button() == Qt::LeftButton) Q_EMIT clicked();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason && m_typed)
-        updateRecord();
+    if (event->reason() != Qt::PopupFocusReason && m_typed) updateRecord();
     QLineEdit::focusOutEvent(event);
 }
 
@@ -372,8 +357,7 @@ DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), m_link([this] { ref
 
 void DBCheckBox::setOnOffCaptions(const QString &checkedText, const QString &uncheckedText)
 {
-    if (!m_onOff)
-        connect(this, &QCheckBox::toggled, this, [this] { DBCheckBoxClick(*this); });
+    if (!m_onOff) connect(this, &QCheckBox::toggled, this, [this] { DBCheckBoxClick(*this); });
     m_onOff = true;
     m_checkedText = checkedText;
     m_uncheckedText = uncheckedText;
@@ -390,8 +374,7 @@ void DBCheckBox::refresh()
 void DBCheckBox::nextCheckState()
 {
     ds::Field *f = m_link.field();
-    if (!f || !m_link.active())
-        return;
+    if (!f || !m_link.active()) return;
     m_link.write(!f->asBoolean(), this);
     refresh();
 }
@@ -399,8 +382,7 @@ void DBCheckBox::nextCheckState()
 void DBCheckBoxClick(DBCheckBox &box)
 {
     ds::Dataset *d = box.dataSet();
-    if (!d || !d->active())
-        return;
+    if (!d || !d->active()) return;
     QFont f = box.font();
     if (box.isChecked()) {
         box.setText(box.checkedText());
@@ -419,10 +401,8 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), m_link([this] { ref
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
-        if (writeText(itemText(index)))
-            Q_EMIT changed();
+        if (index < 0) return;
+        if (writeText(itemText(index))) Q_EMIT changed();
     });
 }
 
@@ -443,7 +423,10 @@ QStringList DBComboBox::items() const
     return out;
 }
 
-bool DBComboBox::droppedDown() const { return m_opening || (view() && view()->isVisible()); }
+bool DBComboBox::droppedDown() const
+{
+    return m_opening || (view() && view()->isVisible());
+}
 
 void DBComboBox::setDroppedDown(bool down)
 {
@@ -456,16 +439,14 @@ void DBComboBox::setDroppedDown(bool down)
 void DBComboBox::setDropDownWidth(int width)
 {
     m_dropDownWidth = width;
-    if (view())
-        view()->setMinimumWidth(width);
+    if (view()) view()->setMinimumWidth(width);
 }
 
 void DBComboBox::showPopup()
 {
     m_opening = true;
     Q_EMIT droppingDown();
-    if (view())
-        view()->setMinimumWidth(m_dropDownWidth);
+    if (view()) view()->setMinimumWidth(m_dropDownWidth);
     QComboBox::showPopup();
     m_opening = false;
 }
@@ -483,17 +464,14 @@ bool DBComboBox::writeText(const QString &text)
     const bool ok = m_link.write(text, this);
     m_writing = false;
     refresh();
-    if (!ok)
-        return false;
-    if (afterWrite)
-        afterWrite(*this);
+    if (!ok) return false;
+    if (afterWrite) afterWrite(*this);
     return true;
 }
 
 void DBComboBox::refresh()
 {
-    if (m_writing)
-        return;
+    if (m_writing) return;
     const QSignalBlocker block(this);
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
     const QString value = f ? f->asString() : QString();
@@ -502,8 +480,7 @@ void DBComboBox::refresh()
         return;
     }
     // A word may stand in the list more than once: the chosen entry stays chosen.
-    if (f && currentIndex() >= 0 && itemText(currentIndex()) == value)
-        return;
+    if (f && currentIndex() >= 0 && itemText(currentIndex()) == value) return;
     setCurrentIndex(f ? findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
 }
 
@@ -516,10 +493,8 @@ void DBComboBox::leaveEvent(QEvent *event)
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    if (isVisible() && !droppedDown())
-        Q_EMIT exited();
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (isVisible() && !droppedDown()) Q_EMIT exited();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,14 +505,15 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
-        if (m_link.write(itemData(index), this))
-            Q_EMIT changed();
+        if (index < 0) return;
+        if (m_link.write(itemData(index), this)) Q_EMIT changed();
     });
 }
 
-void DBLookupComboBox::setListSource(ds::DataSource *source) { m_list.setDataSource(source); }
+void DBLookupComboBox::setListSource(ds::DataSource *source)
+{
+    m_list.setDataSource(source);
+}
 
 void DBLookupComboBox::setKeyField(const QString &name)
 {
@@ -551,21 +527,25 @@ void DBLookupComboBox::setListField(const QString &name)
     m_list.setFieldName(name);
 }
 
-QVariant DBLookupComboBox::keyValue() const { return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant(); }
+QVariant DBLookupComboBox::keyValue() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
 
-bool DBLookupComboBox::droppedDown() const { return m_opening || (view() && view()->isVisible()); }
+bool DBLookupComboBox::droppedDown() const
+{
+    return m_opening || (view() && view()->isVisible());
+}
 
 void DBLookupComboBox::setDropDownWidth(int width)
 {
     m_dropDownWidth = width;
-    if (view())
-        view()->setMinimumWidth(width);
+    if (view()) view()->setMinimumWidth(width);
 }
 
 void DBLookupComboBox::reloadList()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     m_loading = true;
     {
         const QSignalBlocker block(this);
@@ -598,8 +578,7 @@ void DBLookupComboBox::refresh()
     int found = -1;
     for (int i = 0; i < count() && found < 0; ++i) {
         const QVariant d = itemData(i);
-        if (d.isValid() == v.isValid() && d.toString() == v.toString())
-            found = i;
+        if (d.isValid() == v.isValid() && d.toString() == v.toString()) found = i;
     }
     setCurrentIndex(found);
 }
@@ -608,8 +587,7 @@ void DBLookupComboBox::showPopup()
 {
     m_opening = true;
     Q_EMIT droppingDown();
-    if (view())
-        view()->setMinimumWidth(m_dropDownWidth);
+    if (view()) view()->setMinimumWidth(m_dropDownWidth);
     QComboBox::showPopup();
     m_opening = false;
 }
@@ -670,7 +648,10 @@ void DBRadioGroup::rebuild()
     refresh();
 }
 
-int DBRadioGroup::itemIndex() const { return m_group->checkedId(); }
+int DBRadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
 
 void DBRadioGroup::setItemIndex(int index)
 {
@@ -689,28 +670,28 @@ void DBRadioGroup::setItemIndex(int index)
 void DBRadioGroup::refresh()
 {
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
-    if (!f)
-        return; // the shown item stays as set until a record is shown
+    if (!f) return; // the shown item stays as set until a record is shown
     setItemIndex(m_values.indexOf(f->asString()));
 }
 
 void DBRadioGroup::onClicked(int index)
 {
-    if (index < 0 || index >= m_values.size())
-        return;
+    if (index < 0 || index >= m_values.size()) return;
     if (!m_link.active()) {
         refresh();
         return;
     }
-    if (m_link.write(m_values.at(index), this))
-        Q_EMIT changed();
+    if (m_link.write(m_values.at(index), this)) Q_EMIT changed();
     refresh();
 }
 
 // ---------------------------------------------------------------------------------------------
 // DBText
 
-DBText::DBText(QWidget *parent) : QLabel(parent), m_link([this] { refresh(); }) { setTextFormat(Qt::PlainText); }
+DBText::DBText(QWidget *parent) : QLabel(parent), m_link([this] { refresh(); })
+{
+    setTextFormat(Qt::PlainText);
+}
 
 void DBText::refresh()
 {

@@ -50,7 +50,7 @@ void ShowDatasetError(QWidget *parent, const ds::DatasetError &error);
 // shown value may have changed. Safe against the control going away inside a notification.
 class FieldLink
 {
-public:
+  public:
     explicit FieldLink(std::function<void()> refresh);
     ~FieldLink();
     FieldLink(const FieldLink &) = delete;
@@ -72,7 +72,7 @@ public:
     bool write(const QVariant &value, QWidget *errorParent);
     bool editing() const;
 
-private:
+  private:
     void subscribe();
     void unsubscribe();
 
@@ -88,7 +88,7 @@ private:
 // notification. Unsubscribes when destroyed or re-pointed.
 class DatasetWatch
 {
-public:
+  public:
     DatasetWatch() = default;
     DatasetWatch(ds::Dataset *dataset, std::function<void(const ds::DatasetEvent &)> callback);
     ~DatasetWatch();
@@ -99,7 +99,7 @@ public:
     void release();
     ds::Dataset *dataset() const { return m_dataset; }
 
-private:
+  private:
     ds::Dataset *m_dataset = nullptr;
     int m_token = 0;
     std::shared_ptr<std::function<void(const ds::DatasetEvent &)>> m_callback;
@@ -108,7 +108,7 @@ private:
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
-public:
+  public:
     explicit DBEdit(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
@@ -131,16 +131,16 @@ public:
     void updateRecord();
     void refresh();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void enterPressed();
     void clicked(); // a mouse click into the edit (after the focus moved)
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     void applyField();
     void onTextEdited();
 
@@ -158,7 +158,7 @@ private:
 class DBCheckBox : public QCheckBox
 {
     Q_OBJECT
-public:
+  public:
     explicit DBCheckBox(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
@@ -178,10 +178,10 @@ public:
 
     void refresh();
 
-protected:
+  protected:
     void nextCheckState() override;
 
-private:
+  private:
     FieldLink m_link;
     bool m_onOff = false;
     QString m_checkedText;
@@ -195,7 +195,7 @@ void DBCheckBoxClick(DBCheckBox &box);
 class DBComboBox : public QComboBox
 {
     Q_OBJECT
-public:
+  public:
     explicit DBComboBox(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
@@ -228,17 +228,17 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
-Q_SIGNALS:
-    void changed();     // the user chose an item; the field already holds its text
+  Q_SIGNALS:
+    void changed();      // the user chose an item; the field already holds its text
     void droppingDown(); // the list is about to open
     void mouseLeft();
-    void exited();      // the focus left the combo for another control
+    void exited(); // the focus left the combo for another control
 
-protected:
+  protected:
     void leaveEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-private:
+  private:
     FieldLink m_link;
     bool m_opening = false;
     bool m_writing = false;
@@ -248,7 +248,7 @@ private:
 class DBLookupComboBox : public QComboBox
 {
     Q_OBJECT
-public:
+  public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
@@ -279,16 +279,16 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void changed();
     void droppingDown();
     void closedUp();
     void mouseLeft();
 
-protected:
+  protected:
     void leaveEvent(QEvent *event) override;
 
-private:
+  private:
     FieldLink m_link;
     FieldLink m_list;
     QString m_keyField;
@@ -301,7 +301,7 @@ private:
 class DBRadioGroup : public QGroupBox
 {
     Q_OBJECT
-public:
+  public:
     explicit DBRadioGroup(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
@@ -320,10 +320,10 @@ public:
 
     void refresh();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void changed(); // the user chose an item; the field holds its value
 
-private:
+  private:
     void rebuild();
     void onClicked(int index);
 
@@ -337,13 +337,13 @@ private:
 class DBText : public QLabel
 {
     Q_OBJECT
-public:
+  public:
     explicit DBText(QWidget *parent = nullptr);
 
     void setDataSource(ds::DataSource *source) { m_link.setDataSource(source); }
     void setDataField(const QString &name) { m_link.setFieldName(name); }
     void refresh();
 
-private:
+  private:
     FieldLink m_link;
 };

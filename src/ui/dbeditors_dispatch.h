@@ -22,7 +22,7 @@ class DBEdit;
 class ComboChangeDispatch : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit ComboChangeDispatch(QObject *parent = nullptr);
 
     // The widget under which the grids named by the handlers are looked up; without one, the
@@ -34,6 +34,8 @@ public:
     // The radio pages' handler of a chosen device type (`CDSet_DeviceRadio560` `_NomeDevice`).
     std::function<void(ds::Field &)> selectWireless560;
 
+    // combo->changed() runs DBComboBoxChange; a combo without its own afterWrite also keeps a
+    // message word's number in step on every write (writeMessageNumber).
     void bindChange(DBComboBox *combo);
     void bindIDCChange(DBComboBox *combo);
 
@@ -52,7 +54,7 @@ public:
     // has no number.
     bool writeMessageNumber(DBComboBox &combo) const;
 
-private:
+  private:
     void applyToRows(DBComboBox &combo, const char *gridName);
 
     QPointer<QWidget> m_root;
@@ -73,7 +75,7 @@ void DBEditKeyDownPost(DBEdit &edit);
 class CloudParameterWarning : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit CloudParameterWarning(QObject *parent = nullptr) : QObject(parent) {}
     void guard(DBEdit *edit);
     // The run-wide flag: false at start, set by the first Yes.

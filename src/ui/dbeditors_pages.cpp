@@ -14,7 +14,10 @@
 
 namespace {
 
-QString utf8(const char *text) { return QString::fromUtf8(text); }
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QGroupBox *group(QWidget *parent, const char *name, const char *title = "")
 {
@@ -25,7 +28,10 @@ QGroupBox *group(QWidget *parent, const char *name, const char *title = "")
     return g;
 }
 
-QFormLayout *form(QGroupBox *g) { return static_cast<QFormLayout *>(g->layout()); }
+QFormLayout *form(QGroupBox *g)
+{
+    return static_cast<QFormLayout *>(g->layout());
+}
 
 QLabel *label(QWidget *parent, const char *name, const char *text)
 {
@@ -35,7 +41,8 @@ QLabel *label(QWidget *parent, const char *name, const char *text)
     return l;
 }
 
-DBCheckBox *box(QWidget *parent, const char *name, ds::DataSource *source, const char *field, const char *caption)
+DBCheckBox *box(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
+                const char *caption)
 {
     auto *b = new DBCheckBox(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -94,7 +101,7 @@ DBRadioGroup *radioGroup(QWidget *parent, const char *name, ds::DataSource *sour
 // The content area of a sheet: group boxes in a grid of `columns`, then free space.
 class SheetGrid
 {
-public:
+  public:
     SheetGrid(QWidget *sheet, int columns) : m_columns(columns)
     {
         if (!sheet->layout()) {
@@ -122,7 +129,7 @@ public:
         m_column += span;
     }
 
-private:
+  private:
     QWidget *m_content;
     QGridLayout *m_grid;
     int m_columns;
@@ -132,8 +139,7 @@ private:
 
 void setControlsEnabled(QWidget *group, bool on)
 {
-    if (!group)
-        return;
+    if (!group) return;
     for (QWidget *w : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->setEnabled(on);
 }
@@ -152,26 +158,16 @@ ParameterPages::ParameterPages(TDM &dm, QWidget *form, ComboChangeDispatch *disp
     : QObject(form), m_dm(dm), m_form(form), m_dispatch(dispatch), m_warning(new CloudParameterWarning(this))
 {
     setObjectName(QStringLiteral("ParameterPages"));
-    if (QWidget *s = sheet("TabSheet_ParVari_Tamper"))
-        buildTamper(s);
-    if (QWidget *s = sheet("TabSheet_ParVari_Sirena"))
-        buildSiren(s);
-    if (QWidget *s = sheet("TabSheet_ParVari_EN50131"))
-        buildEn50131(s);
-    if (QWidget *s = sheet("TabSheet_ParVari_Dialer"))
-        buildDialer(s);
-    if (QWidget *s = sheet("TabSheet_ParVari_Radio"))
-        buildRadio(s);
-    if (QWidget *s = sheet("TabSheet_ParVari_DataOra"))
-        buildDateTime(s);
-    if (QWidget *s = sheet("TabSheet14"))
-        buildArmingBlock(s);
-    if (QWidget *s = sheet("TabSheet22"))
-        buildPstn(s);
-    if (QWidget *s = sheet("TabSheet27"))
-        buildNetwork(s);
-    if (QWidget *s = sheet("TabSheet43"))
-        buildPriorities(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_Tamper")) buildTamper(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_Sirena")) buildSiren(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_EN50131")) buildEn50131(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_Dialer")) buildDialer(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_Radio")) buildRadio(s);
+    if (QWidget *s = sheet("TabSheet_ParVari_DataOra")) buildDateTime(s);
+    if (QWidget *s = sheet("TabSheet14")) buildArmingBlock(s);
+    if (QWidget *s = sheet("TabSheet22")) buildPstn(s);
+    if (QWidget *s = sheet("TabSheet27")) buildNetwork(s);
+    if (QWidget *s = sheet("TabSheet43")) buildPriorities(s);
     applyGroupStates();
 }
 
@@ -209,7 +205,8 @@ void ParameterPages::buildTamper(QWidget *s)
     grid.add(g9);
 
     QGroupBox *g135 = group(p, "GroupBox135");
-    form(g135)->addRow(label(g135, "Label15", "TAMPER SISTEMA"), onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
+    form(g135)->addRow(label(g135, "Label15", "TAMPER SISTEMA"),
+                       onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
     form(g135)->addRow(label(g135, "Label20", "TAMPER PERIFERICOS"),
                        onOffBox(g135, "DBCheckBox17", src, "_TamperPeriferiche"));
     grid.add(g135);
@@ -310,14 +307,19 @@ void ParameterPages::buildDialer(QWidget *s)
     QWidget *p = grid.parent();
 
     QGroupBox *g100 = group(p, "GroupBox100", "AUTOTEST (h)");
-    form(g100)->addRow(label(g100, "Label44", "HORAS"), combo(g100, "DBComboBox19", src, "_LifeTestHourStart", Numbers(23)));
-    form(g100)->addRow(label(g100, "Label48", "MINUTOS."), combo(g100, "DBComboBox51", src, "_LifeTestMinStart", Numbers(59)));
+    form(g100)->addRow(label(g100, "Label44", "HORAS"),
+                       combo(g100, "DBComboBox19", src, "_LifeTestHourStart", Numbers(23)));
+    form(g100)->addRow(label(g100, "Label48", "MINUTOS."),
+                       combo(g100, "DBComboBox51", src, "_LifeTestMinStart", Numbers(59)));
     grid.add(g100);
 
     QGroupBox *g1 = group(p, "GroupBox1", "INTERVALO");
-    form(g1)->addRow(label(g1, "Label45", "DIAS"), combo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
-    form(g1)->addRow(label(g1, "Label46", "HORAS"), combo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
-    form(g1)->addRow(label(g1, "Label47", "MINUTOS"), combo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
+    form(g1)->addRow(label(g1, "Label45", "DIAS"),
+                     combo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
+    form(g1)->addRow(label(g1, "Label46", "HORAS"),
+                     combo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
+    form(g1)->addRow(label(g1, "Label47", "MINUTOS"),
+                     combo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
     grid.add(g1);
 
     QGroupBox *g99 = group(p, "GroupBox99", "NÚMERO RINGS");
@@ -370,7 +372,8 @@ void ParameterPages::buildArmingBlock(QWidget *s)
     ds::DataSource *src = &m_dm.DataSource_ParVari;
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
-    const struct {
+    const struct
+    {
         const char *group;
         const char *title;
         const char *box;
@@ -426,7 +429,8 @@ void ParameterPages::buildPstn(QWidget *s)
     g45->hide();
 
     QGroupBox *g80 = group(p, "GroupBox80", "SKYP RESPUESTA MAQUINA");
-    form(g80)->addRow(combo(g80, "DBComboBox27", src, "_PSTN_SkypSegretery", AnswerMachineSkipTexts().items()));
+    form(g80)->addRow(
+        combo(g80, "DBComboBox27", src, "_PSTN_SkypSegretery", AnswerMachineSkipTexts().items()));
     grid.add(g80);
 
     QGroupBox *g105 = group(p, "GroupBox105", "AMPLITUD DTMF EN PSTN");
@@ -459,7 +463,8 @@ void ParameterPages::buildNetwork(QWidget *s)
     grid.add(g116);
 
     QGroupBox *g121 = group(p, "GroupBox121", "CONFIGURACION LAN");
-    const struct {
+    const struct
+    {
         const char *label;
         const char *text;
         const char *edit;
@@ -481,7 +486,8 @@ void ParameterPages::buildNetwork(QWidget *s)
     DBEdit *secret = edit(g120, "DBEdit2", src, "_Net_PSW");
     secret->setSecret(true, true);
     form(g120)->addRow(label(g120, "Label5", "CONTRASEÑA"), secret);
-    form(g120)->addRow(label(g120, "Label40", "NOMBRE DEL SISTEMA"), edit(g120, "DBEdit33", src, "_NomeSistema"));
+    form(g120)->addRow(label(g120, "Label40", "NOMBRE DEL SISTEMA"),
+                       edit(g120, "DBEdit33", src, "_NomeSistema"));
     DBEdit *token = edit(g120, "DBEdit34", src, "_Net_Token");
     token->setSecret(true, true);
     form(g120)->addRow(QStringLiteral("TOKEN"), token);
@@ -517,7 +523,8 @@ void ParameterPages::buildNetwork(QWidget *s)
 
     QGroupBox *g72 = group(p, "GroupBox72", "CONFIGURACION GPRS");
     form(g72)->addRow(label(g72, "Label18", "APN"), edit(g72, "DBEdit12", src, "_Net_GPRS_APN"));
-    form(g72)->addRow(label(g72, "Label19", "Nombre Usuario"), edit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
+    form(g72)->addRow(label(g72, "Label19", "Nombre Usuario"),
+                      edit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
     DBEdit *gprsSecret = edit(g72, "DBEdit16", src, "_Net_GPRS_PSW");
     gprsSecret->setSecret(true, true);
     form(g72)->addRow(label(g72, "Label21", "Contraseña"), gprsSecret);
@@ -552,7 +559,9 @@ void ParameterPages::buildPriorities(QWidget *s)
     for (int k = 0; k < 4; ++k) {
         const QByteArray field = QStringLiteral("_Net_Priority%1").arg(k + 1).toLatin1();
         const QByteArray title = QString::number(k + 1).toLatin1();
-        rl->addWidget(radioGroup(row, names[k], src, field.constData(), items, k == 0 ? 1 : 0, title.constData()), 0, k);
+        rl->addWidget(
+            radioGroup(row, names[k], src, field.constData(), items, k == 0 ? 1 : 0, title.constData()), 0,
+            k);
     }
     form(g117)->addRow(row);
     grid.add(g117);
@@ -570,28 +579,26 @@ void ParameterPages::applyGroupStates()
 
 void ParameterPages::DBCheckBox13Click()
 {
-    if (!m_dhcp)
-        return;
+    if (!m_dhcp) return;
     ds::Dataset *d = m_dhcp->dataSet();
     const bool open = d && d->active() && !d->isEmpty();
-    setControlsEnabled(m_form->findChild<QGroupBox *>(QStringLiteral("GroupBox121")), open && !m_dhcp->isChecked());
+    setControlsEnabled(m_form->findChild<QGroupBox *>(QStringLiteral("GroupBox121")),
+                       open && !m_dhcp->isChecked());
 }
 
 void ParameterPages::DBCheckBox20Click()
 {
-    if (!m_gprs)
-        return;
+    if (!m_gprs) return;
     ds::Dataset *d = m_gprs->dataSet();
     const bool open = d && d->active() && !d->isEmpty();
-    if (open)
-        DBCheckBoxClick(*m_gprs);
-    setControlsEnabled(m_form->findChild<QGroupBox *>(QStringLiteral("GroupBox72")), open && m_gprs->isChecked());
+    if (open) DBCheckBoxClick(*m_gprs);
+    setControlsEnabled(m_form->findChild<QGroupBox *>(QStringLiteral("GroupBox72")),
+                       open && m_gprs->isChecked());
 }
 
 void ParameterPages::DBCheckBox50Click()
 {
-    if (!m_cloud)
-        return;
+    if (!m_cloud) return;
     const bool on = m_cloud->isChecked();
     for (const char *name : {"GroupBox115", "GroupBox120", "GroupBox122"})
         setControlsEnabled(m_form->findChild<QGroupBox *>(QString::fromLatin1(name)), on);

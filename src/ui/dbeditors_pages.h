@@ -33,7 +33,7 @@ class TDM;
 class ParameterPages : public QObject
 {
     Q_OBJECT
-public:
+  public:
     ParameterPages(TDM &dm, QWidget *form, ComboChangeDispatch *dispatch = nullptr);
     ~ParameterPages() override;
 
@@ -46,7 +46,7 @@ public:
     // The whole numbers 0..n as texts.
     static QStringList Numbers(int last);
 
-private:
+  private:
     void buildTamper(QWidget *sheet);
     void buildSiren(QWidget *sheet);
     void buildEn50131(QWidget *sheet);

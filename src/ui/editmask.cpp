@@ -18,16 +18,26 @@ bool isQtMaskMeta(QChar c)
 QChar qtInputChar(QChar c)
 {
     switch (c.unicode()) {
-    case '0': return QLatin1Char('9'); // required digit
-    case '9': return QLatin1Char('0'); // optional digit
-    case '#': return QLatin1Char('#'); // optional digit or sign
-    case 'A': return QLatin1Char('N'); // required letter or digit
-    case 'a': return QLatin1Char('n');
-    case 'C': return QLatin1Char('X'); // required character
-    case 'c': return QLatin1Char('x');
-    case 'L': return QLatin1Char('A'); // required letter
-    case 'l': return QLatin1Char('a');
-    default: return QChar();
+    case '0':
+        return QLatin1Char('9'); // required digit
+    case '9':
+        return QLatin1Char('0'); // optional digit
+    case '#':
+        return QLatin1Char('#'); // optional digit or sign
+    case 'A':
+        return QLatin1Char('N'); // required letter or digit
+    case 'a':
+        return QLatin1Char('n');
+    case 'C':
+        return QLatin1Char('X'); // required character
+    case 'c':
+        return QLatin1Char('x');
+    case 'L':
+        return QLatin1Char('A'); // required letter
+    case 'l':
+        return QLatin1Char('a');
+    default:
+        return QChar();
     }
 }
 
@@ -51,8 +61,7 @@ EditMask TranslateEditMask(const QString &mask)
 {
     EditMask m;
     m.source = mask;
-    if (mask.isEmpty())
-        return m;
+    if (mask.isEmpty()) return m;
 
     // Sections: body ; save-literals ; blank character. A ';' inside the body may be escaped.
     QString body;
@@ -66,17 +75,13 @@ EditMask TranslateEditMask(const QString &mask)
                 body += mask.at(++i);
                 continue;
             }
-            if (c == QLatin1Char(';'))
-                break;
+            if (c == QLatin1Char(';')) break;
             body += c;
         }
-        if (i < mask.size())
-            rest = mask.mid(i + 1).split(QLatin1Char(';'));
+        if (i < mask.size()) rest = mask.mid(i + 1).split(QLatin1Char(';'));
     }
-    if (!rest.isEmpty() && !rest.at(0).isEmpty())
-        m.saveLiterals = rest.at(0).at(0) != QLatin1Char('0');
-    if (rest.size() >= 2 && !rest.at(1).isEmpty())
-        m.blank = rest.at(1).at(0);
+    if (!rest.isEmpty() && !rest.at(0).isEmpty()) m.saveLiterals = rest.at(0).at(0) != QLatin1Char('0');
+    if (rest.size() >= 2 && !rest.at(1).isEmpty()) m.blank = rest.at(1).at(0);
 
     if (isIpv4Body(body)) {
         m.ipAddress = true;
@@ -87,8 +92,7 @@ EditMask TranslateEditMask(const QString &mask)
     const QString dateSep = GetDateSeparator();
     QString qt;
     auto addLiteral = [&](QChar c) {
-        if (isQtMaskMeta(c))
-            qt += QLatin1Char('\\');
+        if (isQtMaskMeta(c)) qt += QLatin1Char('\\');
         qt += c;
         m.literal.push_back(true);
         m.literals += c;
@@ -96,8 +100,7 @@ EditMask TranslateEditMask(const QString &mask)
     for (int i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
         if (c == QLatin1Char('\\')) {
-            if (i + 1 < body.size())
-                addLiteral(body.at(++i));
+            if (i + 1 < body.size()) addLiteral(body.at(++i));
             continue;
         }
         if (c == QLatin1Char('!')) {
@@ -136,8 +139,7 @@ EditMask TranslateEditMask(const QString &mask)
         }
         addLiteral(c);
     }
-    if (m.literal.isEmpty())
-        return m;
+    if (m.literal.isEmpty()) return m;
     qt += QLatin1Char(';');
     qt += m.blank;
     m.inputMask = qt;
@@ -146,14 +148,13 @@ EditMask TranslateEditMask(const QString &mask)
 
 void ApplyEditMask(QLineEdit *edit, const EditMask &mask)
 {
-    if (!edit)
-        return;
+    if (!edit) return;
     if (mask.ipAddress) {
         edit->setInputMask(QString());
         // Intermediate input (a partly typed address) is accepted while typing; the validator only
         // keeps anything but digits and dots out and numbers within 0..255.
-        static const QRegularExpression typing(
-            QStringLiteral("^(?:(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)?\\.){0,3}(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)?$"));
+        static const QRegularExpression typing(QStringLiteral(
+            "^(?:(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)?\\.){0,3}(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)?$"));
         edit->setValidator(new QRegularExpressionValidator(typing, edit));
         edit->setMaxLength(15);
         return;
@@ -166,12 +167,14 @@ void ApplyEditMask(QLineEdit *edit, const EditMask &mask)
     edit->setInputMask(mask.inputMask);
 }
 
-void ApplyEditMask(QLineEdit *edit, const QString &mask) { ApplyEditMask(edit, TranslateEditMask(mask)); }
+void ApplyEditMask(QLineEdit *edit, const QString &mask)
+{
+    ApplyEditMask(edit, TranslateEditMask(mask));
+}
 
 QString StoredTextOf(const EditMask &mask, const QString &displayText)
 {
-    if (mask.inputMask.isEmpty())
-        return displayText;
+    if (mask.inputMask.isEmpty()) return displayText;
     bool anyInput = false;
     bool anyLiteral = false;
     QString out;
@@ -180,18 +183,14 @@ QString StoredTextOf(const EditMask &mask, const QString &displayText)
         QChar c = i < displayText.size() ? displayText.at(i) : mask.blank;
         if (lit) {
             anyLiteral = true;
-            if (mask.saveLiterals)
-                out += mask.literals.at(i);
+            if (mask.saveLiterals) out += mask.literals.at(i);
             continue;
         }
-        if (c == mask.blank)
-            c = QLatin1Char(' ');
-        if (c != QLatin1Char(' '))
-            anyInput = true;
+        if (c == mask.blank) c = QLatin1Char(' ');
+        if (c != QLatin1Char(' ')) anyInput = true;
         out += c;
     }
-    if (!anyInput)
-        return QString();
+    if (!anyInput) return QString();
     if (!anyLiteral || !mask.saveLiterals) {
         while (out.endsWith(QLatin1Char(' ')))
             out.chop(1);
@@ -201,12 +200,9 @@ QString StoredTextOf(const EditMask &mask, const QString &displayText)
 
 QString StoredText(const EditMask &mask, const QLineEdit *edit)
 {
-    if (!edit)
-        return QString();
-    if (mask.inputMask.isEmpty())
-        return edit->text();
-    if (edit->echoMode() == QLineEdit::Normal)
-        return StoredTextOf(mask, edit->displayText());
+    if (!edit) return QString();
+    if (mask.inputMask.isEmpty()) return edit->text();
+    if (edit->echoMode() == QLineEdit::Normal) return StoredTextOf(mask, edit->displayText());
     // Password echo shows no characters; text() keeps the literals and drops blank positions, which
     // is the stored value for masks without literals (the codes).
     return edit->text().trimmed();
@@ -214,8 +210,7 @@ QString StoredText(const EditMask &mask, const QLineEdit *edit)
 
 QString EditText(const EditMask &mask, const QString &stored)
 {
-    if (mask.inputMask.isEmpty() || stored.isEmpty())
-        return stored;
+    if (mask.inputMask.isEmpty() || stored.isEmpty()) return stored;
     // A stored value without literals gets them put back, so that Qt fills the input positions in
     // order. Blanks stand for unfilled positions.
     if (!mask.saveLiterals) {
@@ -232,4 +227,7 @@ QString EditText(const EditMask &mask, const QString &stored)
     return stored;
 }
 
-bool IsIpv4Address(const QString &text) { return ipv4Pattern().match(text).hasMatch(); }
+bool IsIpv4Address(const QString &text)
+{
+    return ipv4Pattern().match(text).hasMatch();
+}

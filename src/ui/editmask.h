@@ -19,15 +19,16 @@
 
 class QLineEdit;
 
-struct EditMask {
-    QString source;            // the mask as the data model gives it
-    QString inputMask;         // Qt notation; empty when there is no mask or for IPv4 fields
-    bool ipAddress = false;    // four dotted numbers 0..255: edited with a validator, not a mask
-    bool saveLiterals = true;  // literals are part of the stored value
+struct EditMask
+{
+    QString source;           // the mask as the data model gives it
+    QString inputMask;        // Qt notation; empty when there is no mask or for IPv4 fields
+    bool ipAddress = false;   // four dotted numbers 0..255: edited with a validator, not a mask
+    bool saveLiterals = true; // literals are part of the stored value
     bool dropLeadingBlanks = false;
     QChar blank = QLatin1Char('_');
-    QVector<bool> literal;     // per position of the edit text: a literal character
-    QString literals;          // per position: the literal character (or a blank for input positions)
+    QVector<bool> literal; // per position of the edit text: a literal character
+    QString literals;      // per position: the literal character (or a blank for input positions)
 
     bool isEmpty() const { return inputMask.isEmpty() && !ipAddress; }
     int length() const { return int(literal.size()); }

@@ -17,11 +17,20 @@
 // ---------------------------------------------------------------------------------------------
 // GridCell and the shared painters
 
-QString GridCell::fieldName() const { return col ? col->fieldName : QString(); }
+QString GridCell::fieldName() const
+{
+    return col ? col->fieldName : QString();
+}
 
-bool GridCell::readOnly() const { return col && col->readOnly; }
+bool GridCell::readOnly() const
+{
+    return col && col->readOnly;
+}
 
-void GridCell::fill(const QRect &r) const { painter->fillRect(r, brush); }
+void GridCell::fill(const QRect &r) const
+{
+    painter->fillRect(r, brush);
+}
 
 void GridCell::textOut(const QRect &inside, int dx, int dy, const QString &t) const
 {
@@ -35,7 +44,10 @@ void GridCell::textOut(const QRect &inside, int dx, int dy, const QString &t) co
     painter->restore();
 }
 
-void GridCell::textOut(int dx, int dy, const QString &t) const { textOut(rect, dx, dy, t); }
+void GridCell::textOut(int dx, int dy, const QString &t) const
+{
+    textOut(rect, dx, dy, t);
+}
 
 void GridCell::defaultDraw() const
 {
@@ -45,8 +57,7 @@ void GridCell::defaultDraw() const
 
 void ColoraGriglia(GridCell &cell)
 {
-    if (cell.rowSelected)
-        return; // the platform's drawing of a selected row stays
+    if (cell.rowSelected) return; // the platform's drawing of a selected row stays
     if (cell.readOnly()) {
         cell.brush = GridColors::InactiveBorder;
         cell.pen = Qt::black;
@@ -122,8 +133,7 @@ void DrawCheckBoxes(GridCell &cell, bool enable)
     square(p, x0 + 1, y0 + 1, x1 - 1, y1 - 1, QColor(255, 255, 0));
     square(p, x0, y0, x1, y1, QColor(255, 0, 255));
     square(p, x0 - 2, y0 - 2, x1 + 2, y1 + 2, Qt::black);
-    if (!cell.value.toBool())
-        return;
+    if (!cell.value.toBool()) return;
     static const int strokes[14][3] = {{2, 4, 7}, {3, 5, 8}, {4, 6, 9}, {5, 5, 8}, {6, 4, 7},
                                        {7, 3, 6}, {8, 2, 5}, {2, 3, 6}, {3, 4, 7}, {4, 5, 8},
                                        {5, 4, 7}, {6, 3, 6}, {7, 2, 5}, {8, 1, 4}};
@@ -133,8 +143,7 @@ void DrawCheckBoxes(GridCell &cell, bool enable)
 
 void DrawMask(GridCell &cell, bool mask)
 {
-    if (mask)
-        cell.painter->fillRect(cell.rect, GridColors::Silver);
+    if (mask) cell.painter->fillRect(cell.rect, GridColors::Silver);
 }
 
 void DrawFramedCell(GridCell &cell, const QString &text)
@@ -155,8 +164,7 @@ void DrawCrossedCell(GridCell &cell)
 
 void DrawCellPicture(GridCell &cell, const QPixmap &picture)
 {
-    if (picture.isNull())
-        return;
+    if (picture.isNull()) return;
     const int side = cell.rect.height();
     const QRect sq(cell.rect.left(), cell.rect.top(), side, side);
     cell.painter->drawPixmap(sq, picture);
@@ -169,7 +177,7 @@ namespace {
 
 class GridDelegate : public QStyledItemDelegate
 {
-public:
+  public:
     explicit GridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -207,18 +215,19 @@ public:
         p->restore();
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
     {
         const GridColumn &col = m_grid->tableModel()->column(index.column());
-        if (col.kind != GridColumnKind::Text)
-            return nullptr;
+        if (col.kind != GridColumnKind::Text) return nullptr;
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
         if (ds::Dataset *d = m_grid->dataSet()) {
             if (ds::Field *f = d->findField(col.fieldName)) {
                 ApplyEditMask(edit, f->def().editMask);
-                if ((f->kind() == ds::FieldKind::Text || f->kind() == ds::FieldKind::AnsiText) && f->size() > 0 &&
-                    edit->inputMask().isEmpty() && !TranslateEditMask(f->def().editMask).ipAddress)
+                if ((f->kind() == ds::FieldKind::Text || f->kind() == ds::FieldKind::AnsiText) &&
+                    f->size() > 0 && edit->inputMask().isEmpty() &&
+                    !TranslateEditMask(f->def().editMask).ipAddress)
                     edit->setMaxLength(f->size());
             }
         }
@@ -228,8 +237,7 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *edit = qobject_cast<QLineEdit *>(editor);
-        if (!edit)
-            return;
+        if (!edit) return;
         const EditMask mask = TranslateEditMask(maskOf(index));
         edit->setText(EditText(mask, index.data(Qt::EditRole).toString()));
         edit->selectAll();
@@ -238,16 +246,14 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *edit = qobject_cast<QLineEdit *>(editor);
-        if (!edit)
-            return;
+        if (!edit) return;
         const EditMask mask = TranslateEditMask(maskOf(index));
         const QString value = StoredText(mask, edit);
-        if (value == index.data(Qt::EditRole).toString())
-            return;
+        if (value == index.data(Qt::EditRole).toString()) return;
         model->setData(index, value, Qt::EditRole);
     }
 
-private:
+  private:
     QString maskOf(const QModelIndex &index) const
     {
         const GridColumn &col = m_grid->tableModel()->column(index.column());
@@ -337,18 +343,15 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableMo
             ds::Dataset *d = dataSet();
             return !d || !d->bookmarkValid(id);
         });
-        if (before != m_selected.size())
-            Q_EMIT selectedRowsChanged();
+        if (before != m_selected.size()) Q_EMIT selectedRowsChanged();
         repositionPlaced();
     });
     connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!m_resetting && logical >= 0 && logical < columnDefCount())
-            columnDef(logical).width = size;
+        if (!m_resetting && logical >= 0 && logical < columnDefCount()) columnDef(logical).width = size;
         repositionPlaced();
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (!index.isValid())
-            return;
+        if (!index.isValid()) return;
         const GridColumn &c = columnDef(index.column());
         if (m_toggleChecks && c.kind == GridColumnKind::Check && !gridReadOnly() && !c.readOnly &&
             index.row() == currentRow())
@@ -359,8 +362,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableMo
 
 DBGrid::~DBGrid()
 {
-    if (m_numbered)
-        SetRowNumbering(m_numbered, false);
+    if (m_numbered) SetRowNumbering(m_numbered, false);
 }
 
 void DBGrid::setDataSource(ds::DataSource *source)
@@ -380,8 +382,7 @@ void DBGrid::setDataSource(ds::DataSource *source)
 void DBGrid::setColumns(std::vector<GridColumn> columns)
 {
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].minWidth < 0)
-            columns[i].minWidth = i == 0 ? 0 : columns[i].width;
+        if (columns[i].minWidth < 0) columns[i].minWidth = i == 0 ? 0 : columns[i].width;
     }
     m_model->setColumns(std::move(columns));
     applyColumnWidths();
@@ -391,8 +392,7 @@ void DBGrid::applyColumnWidths()
 {
     QHeaderView *h = horizontalHeader();
     for (int i = 0; i < columnDefCount(); ++i) {
-        if (h->sectionSize(i) != columnDef(i).width)
-            h->resizeSection(i, columnDef(i).width);
+        if (h->sectionSize(i) != columnDef(i).width) h->resizeSection(i, columnDef(i).width);
     }
 }
 
@@ -404,8 +404,7 @@ QString DBGrid::columnTitle(int column) const
 int DBGrid::columnOfField(const QString &fieldName) const
 {
     for (int i = 0; i < columnDefCount(); ++i)
-        if (columnDef(i).fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i;
+        if (columnDef(i).fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -421,8 +420,7 @@ int DBGrid::columnWidth(int column) const
 
 void DBGrid::setColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= columnDefCount())
-        return;
+    if (column < 0 || column >= columnDefCount()) return;
     columnDef(column).width = width;
     horizontalHeader()->resizeSection(column, width);
 }
@@ -430,8 +428,7 @@ void DBGrid::setColumnWidth(int column, int width)
 void DBGrid::setMultiSelect(bool on)
 {
     m_multiSelect = on;
-    if (!on)
-        clearSelectedRows();
+    if (!on) clearSelectedRows();
 }
 
 void DBGrid::setRowNumbering(bool on)
@@ -450,13 +447,18 @@ void DBGrid::setIndicator(bool on)
 {
     m_indicator = on;
     verticalHeader()->setVisible(on);
-    if (on)
-        verticalHeader()->setFixedWidth(20);
+    if (on) verticalHeader()->setFixedWidth(20);
 }
 
-void DBGrid::setGridReadOnly(bool on) { m_model->setReadOnly(on); }
+void DBGrid::setGridReadOnly(bool on)
+{
+    m_model->setReadOnly(on);
+}
 
-int DBGrid::currentRow() const { return m_model->currentRow(); }
+int DBGrid::currentRow() const
+{
+    return m_model->currentRow();
+}
 
 int DBGrid::currentColumnIndex() const
 {
@@ -464,22 +466,26 @@ int DBGrid::currentColumnIndex() const
     return cur.isValid() ? cur.column() : (m_lastFocusColumn >= 0 ? m_lastFocusColumn : -1);
 }
 
-QString DBGrid::currentFieldName() const { return fieldNameOf(currentColumnIndex()); }
+QString DBGrid::currentFieldName() const
+{
+    return fieldNameOf(currentColumnIndex());
+}
 
 void DBGrid::setCurrentCell(int row, int column)
 {
     const QModelIndex idx = m_model->index(row, column);
-    if (!idx.isValid())
-        return;
+    if (!idx.isValid()) return;
     setCurrentIndex(idx);
 }
 
-QRect DBGrid::cellRect(int row, int column) const { return visualRect(m_model->index(row, column)); }
+QRect DBGrid::cellRect(int row, int column) const
+{
+    return visualRect(m_model->index(row, column));
+}
 
 bool DBGrid::hasFocusWithin() const
 {
-    if (hasFocus())
-        return true;
+    if (hasFocus()) return true;
     const QWidget *f = QApplication::focusWidget();
     return f && isAncestorOf(f);
 }
@@ -491,8 +497,7 @@ bool DBGrid::isSelected(ds::RecordId id) const
 
 void DBGrid::setSelected(ds::RecordId id, bool on)
 {
-    if (id == ds::NoRecord)
-        return;
+    if (id == ds::NoRecord) return;
     const auto it = std::find(m_selected.begin(), m_selected.end(), id);
     if (on && it == m_selected.end())
         m_selected.push_back(id);
@@ -506,14 +511,12 @@ void DBGrid::setSelected(ds::RecordId id, bool on)
 
 void DBGrid::selectCurrentRow()
 {
-    if (ds::Dataset *d = dataSet(); d && d->active())
-        setSelected(d->bookmark(), true);
+    if (ds::Dataset *d = dataSet(); d && d->active()) setSelected(d->bookmark(), true);
 }
 
 void DBGrid::clearSelectedRows()
 {
-    if (m_selected.empty())
-        return;
+    if (m_selected.empty()) return;
     m_selected.clear();
     viewport()->update();
     Q_EMIT selectedRowsChanged();
@@ -532,8 +535,7 @@ void DBGrid::paintCell(GridCell &cell)
 
 void DBGrid::placeOver(QWidget *widget, int row, int column, int extraWidth, int extraHeight)
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     if (widget->parentWidget() != viewport()) {
         const bool visible = widget->isVisible();
         widget->setParent(viewport());
@@ -550,13 +552,11 @@ void DBGrid::repositionPlaced()
     std::erase_if(m_placed, [](const Placed &p) { return !p.widget; });
     for (Placed &p : m_placed) {
         const int row = p.id != ds::NoRecord ? m_model->rowOf(p.id) : p.row;
-        if (row < 0)
-            continue;
+        if (row < 0) continue;
         p.row = row;
         const QRect r = cellRect(row, p.column).adjusted(0, 0, p.extraWidth, p.extraHeight);
         if (!r.isValid() || !viewport()->rect().intersects(r)) {
-            if (p.widget->isVisible())
-                p.widget->hide();
+            if (p.widget->isVisible()) p.widget->hide();
             continue;
         }
         p.widget->setGeometry(r);
@@ -579,8 +579,7 @@ void DBGrid::onModelCurrentRow(int row)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     --m_syncDepth;
     viewport()->update();
-    if (m_indicator)
-        verticalHeader()->viewport()->update();
+    if (m_indicator) verticalHeader()->viewport()->update();
     scheduleFocusCheck();
 }
 
@@ -599,7 +598,8 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         const int r = m_model->currentRow();
         if (r >= 0 && r != currentIndex().row()) {
             ++m_syncDepth;
-            selectionModel()->setCurrentIndex(m_model->index(r, current.column()), QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(m_model->index(r, current.column()),
+                                              QItemSelectionModel::NoUpdate);
             --m_syncDepth;
         }
     }
@@ -608,8 +608,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 
 void DBGrid::scheduleFocusCheck()
 {
-    if (m_focusCheckPending)
-        return;
+    if (m_focusCheckPending) return;
     m_focusCheckPending = true;
     QTimer::singleShot(0, this, [this] {
         m_focusCheckPending = false;
@@ -623,8 +622,7 @@ void DBGrid::checkFocusCell()
     const int row = cur.isValid() ? cur.row() : -1;
     const int col = cur.isValid() ? cur.column() : -1;
     const ds::RecordId id = m_model->recordId(row);
-    if (row == m_lastFocusRow && col == m_lastFocusColumn && id == m_lastFocusId)
-        return;
+    if (row == m_lastFocusRow && col == m_lastFocusColumn && id == m_lastFocusId) return;
     m_lastFocusRow = row;
     m_lastFocusColumn = col >= 0 ? col : m_lastFocusColumn;
     m_lastFocusId = id;
@@ -676,8 +674,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         }
         if (event->key() == Qt::Key_Down && !shift && editable && d->state() == ds::DatasetState::Browse &&
             m_model->currentRow() == m_model->rowCount() - 1) {
-            if (m_multiSelect)
-                clearSelectedRows();
+            if (m_multiSelect) clearSelectedRows();
             try {
                 d->append();
             } catch (const ds::DatasetError &) {
@@ -693,8 +690,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             clearSelectedRows();
     }
     QTableView::keyPressEvent(event);
-    if (m_multiSelect && nav && shift)
-        selectCurrentRow();
+    if (m_multiSelect && nav && shift) selectCurrentRow();
 }
 
 void DBGrid::scrollContentsBy(int dx, int dy)
@@ -706,16 +702,14 @@ void DBGrid::scrollContentsBy(int dx, int dy)
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (m_autoSpread)
-        FixDBGridColumnsWidth(this);
+    if (m_autoSpread) FixDBGridColumnsWidth(this);
     repositionPlaced();
 }
 
 void DBGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
-    if (m_autoSpread)
-        FixDBGridColumnsWidth(this);
+    if (m_autoSpread) FixDBGridColumnsWidth(this);
 }
 
 void DBGrid::focusInEvent(QFocusEvent *event)

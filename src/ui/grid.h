@@ -46,7 +46,8 @@ inline const QColor HighlightText{255, 255, 255};
 // One cell being painted. brush, pen and font are the canvas state: the platform's default for the
 // cell (the selection colours for a selected row, the grid colour otherwise) until a painter
 // changes them.
-struct GridCell {
+struct GridCell
+{
     QPainter *painter = nullptr;
     DBGrid *grid = nullptr;
     QRect rect;
@@ -54,8 +55,8 @@ struct GridCell {
     int column = -1;
     const GridColumn *col = nullptr;
     GridRow record;
-    QString text;   // the shown text of the column's field
-    QVariant value; // its stored value
+    QString text;               // the shown text of the column's field
+    QVariant value;             // its stored value
     bool selectedState = false; // the current cell of a focused grid
     bool focused = false;       // drawn with the focus (same cell)
     bool rowSelected = false;   // the row is among the grid's selected rows
@@ -90,7 +91,7 @@ void DrawCellPicture(GridCell &cell, const QPixmap &picture);
 class DBGrid : public QTableView
 {
     Q_OBJECT
-public:
+  public:
     using CellPainter = std::function<void(GridCell &)>;
 
     explicit DBGrid(QWidget *parent = nullptr);
@@ -137,7 +138,7 @@ public:
     int currentRow() const;
     int currentColumnIndex() const;
     QString currentFieldName() const;
-    void setCurrentCell(int row, int column); // moves the dataset
+    void setCurrentCell(int row, int column);  // moves the dataset
     QRect cellRect(int row, int column) const; // viewport coordinates
     bool hasFocusWithin() const;
     bool cellEditorOpen() const { return state() == QAbstractItemView::EditingState; }
@@ -161,12 +162,12 @@ public:
     // Repaints every cell.
     void refreshGrid();
 
-Q_SIGNALS:
-    void cellClicked(int column);           // OnCellClick: the current cell is the clicked one
+  Q_SIGNALS:
+    void cellClicked(int column); // OnCellClick: the current cell is the clicked one
     void currentCellChanged(int row, int column);
     void selectedRowsChanged();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -176,7 +177,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-private:
+  private:
     void onModelCurrentRow(int row);
     void scheduleFocusCheck();
     void checkFocusCell();
@@ -201,7 +202,8 @@ private:
     int m_lastFocusRow = -2;
     int m_lastFocusColumn = -2;
 
-    struct Placed {
+    struct Placed
+    {
         QPointer<QWidget> widget;
         ds::RecordId id;
         int row;

@@ -8,8 +8,7 @@
 QString CheckStringToList(const QComboBox &combo, const QString &str)
 {
     for (int i = 0; i < combo.count(); ++i)
-        if (combo.itemText(i) == str)
-            return str;
+        if (combo.itemText(i) == str) return str;
     return combo.count() > 0 ? combo.itemText(0) : QString();
 }
 
@@ -43,7 +42,10 @@ void ComboBox_AutoWidth(DBLookupComboBox &combo)
     combo.setDropDownWidth(std::max(width, combo.width()));
 }
 
-void DBComboBoxDropDown(DBComboBox &combo) { ComboBox_AutoWidth(combo); }
+void DBComboBoxDropDown(DBComboBox &combo)
+{
+    ComboBox_AutoWidth(combo);
+}
 
 namespace {
 
@@ -61,11 +63,9 @@ void writeAcceptedPostHide(DBComboBox &combo)
 
 void DBComboBoxMouseLeave(DBComboBox &combo)
 {
-    if (!combo.isVisible() || combo.droppedDown())
-        return;
+    if (!combo.isVisible() || combo.droppedDown()) return;
     if (combo.isEditable()) {
-        if (combo.hasFocus())
-            combo.hide();
+        if (combo.hasFocus()) combo.hide();
         return;
     }
     writeAcceptedPostHide(combo);
@@ -73,8 +73,7 @@ void DBComboBoxMouseLeave(DBComboBox &combo)
 
 void DBComboBoxExit(DBComboBox &combo)
 {
-    if (!combo.isVisible())
-        return;
+    if (!combo.isVisible()) return;
     writeAcceptedPostHide(combo);
 }
 
@@ -82,18 +81,15 @@ bool DBComboBoxKeyDown(DBComboBox &combo, QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter) {
-        if (!combo.droppedDown())
-            combo.showPopup();
+        if (!combo.droppedDown()) combo.showPopup();
         return true;
     }
     // The list is closed before the change handler runs, so that a handler that acts only while the
     // list is closed (the message words and their numbers) sees the choice.
-    if (combo.droppedDown())
-        combo.hidePopup();
+    if (combo.droppedDown()) combo.hidePopup();
     ds::Dataset *d = combo.dataSet();
     if (d && d->active() && combo.field()) {
-        if (combo.writeText(CheckStringToList(combo, combo.currentText())))
-            Q_EMIT combo.changed();
+        if (combo.writeText(CheckStringToList(combo, combo.currentText()))) Q_EMIT combo.changed();
         PostWhenEditing(d);
     }
     combo.hide();
@@ -103,8 +99,7 @@ bool DBComboBoxKeyDown(DBComboBox &combo, QKeyEvent *event)
 void DBLookupComboBoxMouseLeave(DBLookupComboBox &lookup)
 {
     ds::Dataset *d = lookup.dataSet();
-    if (!lookup.isVisible() || !d || !d->active())
-        return;
+    if (!lookup.isVisible() || !d || !d->active()) return;
     if (d->state() == ds::DatasetState::Edit || d->state() == ds::DatasetState::Insert) {
         PostWhenEditing(d);
         lookup.hide();
@@ -113,19 +108,22 @@ void DBLookupComboBoxMouseLeave(DBLookupComboBox &lookup)
     }
 }
 
-void DBLookupComboBox10DropDown(DBLookupComboBox &lookup) { ComboBox_AutoWidth(lookup); }
+void DBLookupComboBox10DropDown(DBLookupComboBox &lookup)
+{
+    ComboBox_AutoWidth(lookup);
+}
 
 // ---------------------------------------------------------------------------------------------
 
-InPlaceCombo::InPlaceCombo(InPlaceHandlers handlers, QWidget *parent) : DBComboBox(parent), m_handlers(handlers)
+InPlaceCombo::InPlaceCombo(InPlaceHandlers handlers, QWidget *parent)
+    : DBComboBox(parent), m_handlers(handlers)
 {
     hide();
     if (m_handlers.dropDown)
         connect(this, &DBComboBox::droppingDown, this, [this] { DBComboBoxDropDown(*this); });
     if (m_handlers.mouseLeave)
         connect(this, &DBComboBox::mouseLeft, this, [this] { DBComboBoxMouseLeave(*this); });
-    if (m_handlers.exit)
-        connect(this, &DBComboBox::exited, this, [this] { DBComboBoxExit(*this); });
+    if (m_handlers.exit) connect(this, &DBComboBox::exited, this, [this] { DBComboBoxExit(*this); });
 }
 
 void InPlaceCombo::prepare(DBGrid &grid, int row, int column, const QStringList &items, int extraWidth,
@@ -133,8 +131,7 @@ void InPlaceCombo::prepare(DBGrid &grid, int row, int column, const QStringList 
 {
     m_grid = &grid;
     m_column = column;
-    if (dataSource() != grid.dataSource())
-        setDataSource(grid.dataSource());
+    if (dataSource() != grid.dataSource()) setDataSource(grid.dataSource());
     setDataField(grid.fieldNameOf(column));
     if (items != this->items())
         setItems(items);

@@ -37,7 +37,8 @@ bool DBComboBoxKeyDown(DBComboBox &combo, QKeyEvent *event);
 void DBLookupComboBoxMouseLeave(DBLookupComboBox &lookup);
 void DBLookupComboBox10DropDown(DBLookupComboBox &lookup);
 
-struct InPlaceHandlers {
+struct InPlaceHandlers
+{
     bool dropDown = true;
     bool mouseLeave = true;
     bool exit = false;
@@ -47,7 +48,7 @@ struct InPlaceHandlers {
 class InPlaceCombo : public DBComboBox
 {
     Q_OBJECT
-public:
+  public:
     explicit InPlaceCombo(InPlaceHandlers handlers, QWidget *parent = nullptr);
 
     const InPlaceHandlers &handlers() const { return m_handlers; }
@@ -59,10 +60,10 @@ public:
     DBGrid *grid() const { return m_grid; }
     int column() const { return m_column; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+  private:
     InPlaceHandlers m_handlers;
     QPointer<DBGrid> m_grid;
     int m_column = -1;

@@ -23,7 +23,8 @@ enum class GridColumnKind {
 
 class GridRow;
 
-struct GridColumn {
+struct GridColumn
+{
     QString fieldName;
     QString title;
     int width = 64;
@@ -47,7 +48,7 @@ struct GridColumn {
 class DatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     enum Roles { RecordIdRole = Qt::UserRole + 1, ValueRole };
 
     explicit DatasetTableModel(QObject *parent = nullptr);
@@ -76,9 +77,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    ds::RecordId recordId(int row) const;   // NoRecord for the row being inserted or out of range
-    int rowOf(ds::RecordId id) const;       // -1 when not shown
-    int currentRow() const;                 // the dataset's current record, -1 when none
+    ds::RecordId recordId(int row) const; // NoRecord for the row being inserted or out of range
+    int rowOf(ds::RecordId id) const;     // -1 when not shown
+    int currentRow() const;               // the dataset's current record, -1 when none
     int pendingRow() const { return m_pending; }
     bool isPending(int row) const { return row >= 0 && row == m_pending; }
 
@@ -91,11 +92,11 @@ public:
     // Rebuilds the whole model now.
     void rebuild();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void currentRowChanged(int row);
     void datasetStateChanged();
 
-private:
+  private:
     void subscribe();
     void unsubscribe();
     void onEvent(const ds::DatasetEvent &event);
@@ -106,7 +107,8 @@ private:
     bool snapshotMatches() const;
     void rowChanged(int row);
     // Runs f on a cursor standing on the row (the clone, or the dataset itself for the pending row).
-    template <typename F> auto withRow(int row, F f, decltype(f(std::declval<ds::Dataset &>())) fallback) const;
+    template <typename F>
+    auto withRow(int row, F f, decltype(f(std::declval<ds::Dataset &>())) fallback) const;
 
     ds::DataSource *m_source = nullptr;
     ds::Dataset *m_subscribed = nullptr;
@@ -124,7 +126,7 @@ private:
 // Read access to one row of a grid, without moving the dataset.
 class GridRow
 {
-public:
+  public:
     GridRow() = default;
     GridRow(const DatasetTableModel *model, int row) : m_model(model), m_row(row) {}
 
@@ -133,12 +135,18 @@ public:
     ds::RecordId id() const { return m_model ? m_model->recordId(m_row) : ds::NoRecord; }
     bool valid() const { return m_model && m_row >= 0 && m_row < m_model->rowCount(); }
 
-    QVariant value(const QString &fieldName) const { return m_model ? m_model->value(m_row, fieldName) : QVariant(); }
-    QString text(const QString &fieldName) const { return m_model ? m_model->text(m_row, fieldName) : QString(); }
+    QVariant value(const QString &fieldName) const
+    {
+        return m_model ? m_model->value(m_row, fieldName) : QVariant();
+    }
+    QString text(const QString &fieldName) const
+    {
+        return m_model ? m_model->text(m_row, fieldName) : QString();
+    }
     bool boolean(const QString &fieldName) const { return value(fieldName).toBool(); }
     int integer(const QString &fieldName) const { return value(fieldName).toInt(); }
 
-private:
+  private:
     const DatasetTableModel *m_model = nullptr;
     int m_row = -1;
 };

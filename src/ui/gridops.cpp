@@ -10,18 +10,18 @@ namespace {
 // Runs one row's write; a refused value cancels that row's edit and is reported once at the end.
 class RowWriter
 {
-public:
+  public:
     explicit RowWriter(ds::Dataset *d) : m_dataset(d) {}
     ~RowWriter()
     {
-        if (m_error)
-            ShowDatasetError(nullptr, *m_error);
+        if (m_error) ShowDatasetError(nullptr, *m_error);
     }
     template <typename F> void run(F f)
     {
         try {
             f();
-            if (m_dataset->state() == ds::DatasetState::Edit || m_dataset->state() == ds::DatasetState::Insert) {
+            if (m_dataset->state() == ds::DatasetState::Edit ||
+                m_dataset->state() == ds::DatasetState::Insert) {
                 if (RowNumbering(m_dataset)) {
                     if (ds::Field *id = m_dataset->findField(QStringLiteral("_ID")))
                         id->setInteger(m_dataset->recNo());
@@ -30,20 +30,18 @@ public:
             }
         } catch (const ds::DatasetError &e) {
             m_dataset->cancel();
-            if (!m_error)
-                m_error = e;
+            if (!m_error) m_error = e;
         }
     }
 
-private:
+  private:
     ds::Dataset *m_dataset;
     std::optional<ds::DatasetError> m_error;
 };
 
 bool rowAllowed(const DBGrid &grid, int column, ds::RecordId id)
 {
-    if (column < 0)
-        return true;
+    if (column < 0) return true;
     const int row = grid.tableModel()->rowOf(id);
     return row < 0 || CellEnabled(grid, row, column);
 }
@@ -52,45 +50,36 @@ bool rowAllowed(const DBGrid &grid, int column, ds::RecordId id)
 
 void FixDBGridColumnsWidth(DBGrid *grid)
 {
-    if (!grid || grid->columnDefCount() == 0)
-        return;
+    if (!grid || grid->columnDefCount() == 0) return;
     // Updates may be off because a parent switched them off (a page control changing pages); then
     // they are left alone, so that the parent can switch them on again.
     const bool suspend = grid->updatesEnabled();
-    if (suspend)
-        grid->setUpdatesEnabled(false);
+    if (suspend) grid->setUpdatesEnabled(false);
     int sum = 0;
     int widenable = 0;
     for (int i = 0; i < grid->columnDefCount(); ++i) {
         const GridColumn &c = grid->columnDef(i);
-        if (c.fieldName.isEmpty())
-            continue;
+        if (c.fieldName.isEmpty()) continue;
         sum += c.width;
-        if (c.minWidth != 0)
-            ++widenable;
+        if (c.minWidth != 0) ++widenable;
     }
     // Qt draws the column lines inside the columns and the row indicator outside the viewport, so
     // the width to fill is the viewport's.
     int spare = grid->viewport()->width() - sum;
-    if (widenable > 0)
-        spare /= widenable; // truncated toward zero
+    if (widenable > 0) spare /= widenable; // truncated toward zero
     for (int i = 0; i < grid->columnDefCount(); ++i) {
         const GridColumn &c = grid->columnDef(i);
-        if (c.fieldName.isEmpty() || c.minWidth == 0)
-            continue;
+        if (c.fieldName.isEmpty() || c.minWidth == 0) continue;
         grid->setColumnWidth(i, std::max(c.width + spare, c.minWidth));
     }
-    if (suspend)
-        grid->setUpdatesEnabled(true);
+    if (suspend) grid->setUpdatesEnabled(true);
 }
 
 bool CellEnabled(const DBGrid &grid, int row, int column)
 {
-    if (column < 0 || column >= grid.columnDefCount())
-        return true;
+    if (column < 0 || column >= grid.columnDefCount()) return true;
     const GridColumn &c = grid.columnDef(column);
-    if (!c.cellEnabled)
-        return true;
+    if (!c.cellEnabled) return true;
     return c.cellEnabled(GridRow(grid.tableModel(), row));
 }
 
@@ -113,8 +102,7 @@ void MultiSelectComboBox(DBComboBox &combo, DBGrid &grid)
             RowWriter writer(d);
             const std::vector<ds::RecordId> rows = grid.selectedRows();
             for (ds::RecordId id : rows) {
-                if (!d->bookmarkValid(id) || !rowAllowed(grid, column, id))
-                    continue;
+                if (!d->bookmarkValid(id) || !rowAllowed(grid, column, id)) continue;
                 d->gotoBookmark(id);
                 writer.run([&] {
                     d->edit();
@@ -122,8 +110,7 @@ void MultiSelectComboBox(DBComboBox &combo, DBGrid &grid)
                 });
             }
         }
-        if (d->bookmarkValid(here))
-            d->gotoBookmark(here);
+        if (d->bookmarkValid(here)) d->gotoBookmark(here);
     }
     PostWhenEditing(d);
     combo.hide();
@@ -132,11 +119,9 @@ void MultiSelectComboBox(DBComboBox &combo, DBGrid &grid)
 void MultiSelectChekBox(const QString &column, DBGrid &grid, const QString &fieldControl)
 {
     ds::Dataset *d = grid.dataSet();
-    if (!d || !d->active() || !d->findField(column))
-        return;
+    if (!d || !d->active() || !d->findField(column)) return;
     const bool value = d->fieldByName(column).asBoolean();
-    if (grid.selectedCount() <= 1)
-        return;
+    if (grid.selectedCount() <= 1) return;
     grid.selectCurrentRow();
     const int col = grid.columnOfField(column);
     ControlsDisabled off(d);
@@ -146,30 +131,25 @@ void MultiSelectChekBox(const QString &column, DBGrid &grid, const QString &fiel
         RowWriter writer(d);
         const std::vector<ds::RecordId> rows = grid.selectedRows();
         for (ds::RecordId id : rows) {
-            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id))
-                continue;
+            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
             d->gotoBookmark(id);
             writer.run([&] {
                 d->edit();
                 const bool allowed = fieldControl.isEmpty() || d->fieldByName(fieldControl).asBoolean();
-                if (allowed)
-                    d->fieldByName(column).setBoolean(value);
+                if (allowed) d->fieldByName(column).setBoolean(value);
             });
         }
     }
-    if (d->bookmarkValid(here))
-        d->gotoBookmark(here);
+    if (d->bookmarkValid(here)) d->gotoBookmark(here);
 }
 
 void MultiSelectMessages(const QString &field, DBGrid &grid)
 {
     ds::Dataset *d = grid.dataSet();
-    if (!d || !d->active() || !d->findField(field))
-        return;
+    if (!d || !d->active() || !d->findField(field)) return;
     const int value = d->fieldByName(field).asInteger();
     const bool isNull = d->fieldByName(field).isNull();
-    if (grid.selectedCount() <= 1)
-        return;
+    if (grid.selectedCount() <= 1) return;
     grid.selectCurrentRow();
     const int col = grid.columnOfField(field);
     ControlsDisabled off(d);
@@ -179,8 +159,7 @@ void MultiSelectMessages(const QString &field, DBGrid &grid)
         RowWriter writer(d);
         const std::vector<ds::RecordId> rows = grid.selectedRows();
         for (ds::RecordId id : rows) {
-            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id))
-                continue;
+            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
             d->gotoBookmark(id);
             writer.run([&] {
                 d->edit();
@@ -191,8 +170,7 @@ void MultiSelectMessages(const QString &field, DBGrid &grid)
             });
         }
     }
-    if (d->bookmarkValid(here))
-        d->gotoBookmark(here);
+    if (d->bookmarkValid(here)) d->gotoBookmark(here);
 }
 
 void MultiLookUpComboBox(DBLookupComboBox &combo, DBGrid &grid)
@@ -221,19 +199,16 @@ void MultiLookUpComboBox(DBLookupComboBox &combo, DBGrid &grid)
             RowWriter writer(d);
             const std::vector<ds::RecordId> rows = grid.selectedRows();
             for (ds::RecordId id : rows) {
-                if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id))
-                    continue;
+                if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
                 d->gotoBookmark(id);
-                if (!enable || !enable->asBoolean())
-                    continue;
+                if (!enable || !enable->asBoolean()) continue;
                 writer.run([&] {
                     d->edit();
                     d->fieldByName(fieldName).setValue(value);
                 });
             }
         }
-        if (d->bookmarkValid(here))
-            d->gotoBookmark(here);
+        if (d->bookmarkValid(here)) d->gotoBookmark(here);
     }
     combo.hide();
 }
@@ -241,15 +216,12 @@ void MultiLookUpComboBox(DBLookupComboBox &combo, DBGrid &grid)
 bool ToggleCheckCell(DBGrid &grid, int column, const QString &fieldControl)
 {
     ds::Dataset *d = grid.dataSet();
-    if (!d || !d->active() || column < 0 || column >= grid.columnDefCount())
-        return false;
+    if (!d || !d->active() || column < 0 || column >= grid.columnDefCount()) return false;
     const int row = grid.currentRow();
-    if (row < 0 || !CellEnabled(grid, row, column))
-        return false;
+    if (row < 0 || !CellEnabled(grid, row, column)) return false;
     const QString name = grid.fieldNameOf(column);
     ds::Field *f = d->findField(name);
-    if (!f)
-        return false;
+    if (!f) return false;
     try {
         d->edit();
         f->setBoolean(!f->asBoolean());
@@ -258,8 +230,7 @@ bool ToggleCheckCell(DBGrid &grid, int column, const QString &fieldControl)
         ShowDatasetError(&grid, e);
         return false;
     }
-    if (!PostWhenEditing(d))
-        return false;
+    if (!PostWhenEditing(d)) return false;
     MultiSelectChekBox(name, grid, fieldControl);
     return true;
 }
@@ -267,13 +238,11 @@ bool ToggleCheckCell(DBGrid &grid, int column, const QString &fieldControl)
 int AddLinks(DBGrid &source, ds::Dataset &links)
 {
     ds::Dataset *sd = source.dataSet();
-    if (!sd || !sd->active() || !links.active())
-        return 0;
+    if (!sd || !sd->active() || !links.active()) return 0;
     int added = 0;
     const std::vector<ds::RecordId> rows = source.selectedRows();
     for (ds::RecordId id : rows) {
-        if (!sd->bookmarkValid(id))
-            continue;
+        if (!sd->bookmarkValid(id)) continue;
         sd->gotoBookmark(id);
         const int sid = sd->fieldByName(QStringLiteral("_ID")).asInteger();
         const QString name = sd->fieldByName(QStringLiteral("_Nome")).asString();
@@ -301,13 +270,11 @@ int AddLinks(DBGrid &source, ds::Dataset &links)
 int RemoveLinks(DBGrid &linkGrid)
 {
     ds::Dataset *d = linkGrid.dataSet();
-    if (!d || !d->active() || linkGrid.selectedCount() == 0)
-        return 0;
+    if (!d || !d->active() || linkGrid.selectedCount() == 0) return 0;
     int removed = 0;
     const std::vector<ds::RecordId> rows = linkGrid.selectedRows();
     for (ds::RecordId id : rows) {
-        if (!d->bookmarkValid(id))
-            continue;
+        if (!d->bookmarkValid(id)) continue;
         d->gotoBookmark(id);
         d->remove();
         ++removed;
@@ -318,14 +285,11 @@ int RemoveLinks(DBGrid &linkGrid)
 
 QString Get_Name_Table(ds::Dataset &dataset, const QString &recName, int zona)
 {
-    if (!dataset.active() || zona < 1)
-        return QString();
+    if (!dataset.active() || zona < 1) return QString();
     std::unique_ptr<ds::Dataset> c = dataset.clone(true);
-    if (c->isEmpty() || c->recordCount() < zona)
-        return QString();
+    if (c->isEmpty() || c->recordCount() < zona) return QString();
     ds::Field *f = c->findField(recName);
-    if (!f)
-        return QString();
+    if (!f) return QString();
     c->setRecNo(zona);
     return f->asString();
 }

@@ -56,20 +56,18 @@ int SearchIndexColumn(const DBGrid &grid, const QString &fieldName);
 // Suspends the views of a dataset for a scope.
 class ControlsDisabled
 {
-public:
+  public:
     explicit ControlsDisabled(ds::Dataset *dataset) : m_dataset(dataset)
     {
-        if (m_dataset)
-            m_dataset->disableControls();
+        if (m_dataset) m_dataset->disableControls();
     }
     ~ControlsDisabled()
     {
-        if (m_dataset)
-            m_dataset->enableControls();
+        if (m_dataset) m_dataset->enableControls();
     }
     ControlsDisabled(const ControlsDisabled &) = delete;
     ControlsDisabled &operator=(const ControlsDisabled &) = delete;
 
-private:
+  private:
     ds::Dataset *m_dataset;
 };

@@ -46,7 +46,8 @@ void panel(QPainter &p)
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(PanelLeft, PanelTop + 6, PanelRight - PanelLeft, 16), Qt::AlignCenter, QStringLiteral("CENTRAL"));
+    p.drawText(QRect(PanelLeft, PanelTop + 6, PanelRight - PanelLeft, 16), Qt::AlignCenter,
+               QStringLiteral("CENTRAL"));
     terminal(p, PanelRight, LineZ, QStringLiteral("Z"), true);
     terminal(p, PanelRight, LineC, QStringLiteral("COM"), true);
 }
@@ -139,19 +140,32 @@ void radioWaves(QPainter &p, QPointF c)
 QStringList resistorValues(int type)
 {
     switch (type) {
-    case 4: return {"1K"};
-    case 5: return {"2.2K"};
-    case 6: return {"3.3K"};
-    case 7: return {"3.9K"};
-    case 8: return {"4.7K"};
-    case 9: return {"6.8K"};
-    case 10: return {"8.2K"};
-    case 11: return {"4.7K", "2.2K"};
-    case 12: return {"6.8K", "3.3K"};
-    case 13: return {"2.2K", "1K"};
-    case 14: return {"6.8K", "6.8K"};
-    case 15: return {"2.2K", "1K", "4.7K"};
-    default: return {};
+    case 4:
+        return {"1K"};
+    case 5:
+        return {"2.2K"};
+    case 6:
+        return {"3.3K"};
+    case 7:
+        return {"3.9K"};
+    case 8:
+        return {"4.7K"};
+    case 9:
+        return {"6.8K"};
+    case 10:
+        return {"8.2K"};
+    case 11:
+        return {"4.7K", "2.2K"};
+    case 12:
+        return {"6.8K", "3.3K"};
+    case 13:
+        return {"2.2K", "1K"};
+    case 14:
+        return {"6.8K", "6.8K"};
+    case 15:
+        return {"2.2K", "1K", "4.7K"};
+    default:
+        return {};
     }
 }
 
@@ -177,7 +191,8 @@ QPixmap draw(int type)
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor(150, 150, 150));
-        p.drawText(QRect(DetLeft - 40, PanelTop, 120, PanelBottom - PanelTop), Qt::AlignCenter, QStringLiteral("?"));
+        p.drawText(QRect(DetLeft - 40, PanelTop, 120, PanelBottom - PanelTop), Qt::AlignCenter,
+                   QStringLiteral("?"));
         break;
     }
     case 1: // no end-of-line resistor: the contact straight on the line
@@ -250,37 +265,40 @@ QPixmap draw(int type)
 
 } // namespace
 
-QSize WiringPictureSize() { return QSize(W, H); }
+QSize WiringPictureSize()
+{
+    return QSize(W, H);
+}
 
 QPixmap WiringPicture(int type)
 {
-    if (type < 0 || type > 15)
-        return QPixmap();
+    if (type < 0 || type > 15) return QPixmap();
     static QHash<int, QPixmap> cache;
     auto it = cache.find(type);
-    if (it == cache.end())
-        it = cache.insert(type, draw(type));
+    if (it == cache.end()) it = cache.insert(type, draw(type));
     return it.value();
 }
 
 QPixmap WiringPicture(const QString &name)
 {
-    if (name.size() < 2 || name.at(0) != QLatin1Char('B'))
-        return QPixmap();
+    if (name.size() < 2 || name.at(0) != QLatin1Char('B')) return QPixmap();
     bool ok = false;
     const int type = name.mid(1).toInt(&ok);
-    if (!ok || QString::number(type) != name.mid(1))
-        return QPixmap();
+    if (!ok || QString::number(type) != name.mid(1)) return QPixmap();
     return WiringPicture(type);
 }
 
 QPoint WiringLabelPosition(WiringLabel label)
 {
     switch (label) {
-    case WiringLabel::Z: return QPoint(PanelRight + 10, LineZ - 24);
-    case WiringLabel::Z1: return QPoint(PanelRight + 10, LineC + 6);
-    case WiringLabel::Z2: return QPoint(DetLeft + 20, DetTop - 20);
-    case WiringLabel::Z3: return QPoint(DetLeft + 20, DetTop - 20);
+    case WiringLabel::Z:
+        return QPoint(PanelRight + 10, LineZ - 24);
+    case WiringLabel::Z1:
+        return QPoint(PanelRight + 10, LineC + 6);
+    case WiringLabel::Z2:
+        return QPoint(DetLeft + 20, DetTop - 20);
+    case WiringLabel::Z3:
+        return QPoint(DetLeft + 20, DetTop - 20);
     }
     return QPoint();
 }
@@ -289,8 +307,7 @@ QPixmap ZoneCellPicture(ZonePicture picture)
 {
     static QHash<int, QPixmap> cache;
     const int key = int(picture);
-    if (auto it = cache.find(key); it != cache.end())
-        return it.value();
+    if (auto it = cache.find(key); it != cache.end()) return it.value();
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

@@ -32,7 +32,8 @@ ds::Dataset makeParams()
                         FieldDef{"_Input2", FieldKind::Text, 30}});
 }
 
-struct Params {
+struct Params
+{
     ds::Dataset set = makeParams();
     ds::DataSource source{"DataSource_ParVari", &set};
     Params(int rows = 2)
@@ -53,7 +54,7 @@ struct Params {
 
 class EditorsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         OverrideLocaleSeparators(":", "/");
@@ -74,7 +75,8 @@ protected:
 TEST(EditMaskTest, TranslatesTheDataModelNotation)
 {
     OverrideLocaleSeparators(":", "/");
-    struct Case {
+    struct Case
+    {
         const char *mask;
         const char *qt;
         bool saveLiterals;
@@ -304,7 +306,8 @@ TEST_F(EditorsTest, RadioGroupStoresTheItemValue)
 TEST_F(EditorsTest, LookupWritesTheKeyOfTheChosenRow)
 {
     Params p;
-    ds::Dataset list("CDSet_ZoneRadio", {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Nome", FieldKind::Text, 30}});
+    ds::Dataset list("CDSet_ZoneRadio",
+                     {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Nome", FieldKind::Text, 30}});
     list.open();
     for (int i = 0; i < 3; ++i) {
         list.append();
@@ -375,8 +378,9 @@ TEST_F(EditorsTest, CloudWarningAsksUntilAnsweredYes)
     dialogs.buttons.push_back(platform::DialogButton::No);
     QTest::mouseClick(&edit, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "WARNING !!!\rTo modify this field incorrectly,\rit can cause problems of "
-                                     "malfunction related to the network connection.\rDo you want to proceed anyway?");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "WARNING !!!\rTo modify this field incorrectly,\rit can cause problems of "
+              "malfunction related to the network connection.\rDo you want to proceed anyway?");
     EXPECT_EQ(dialogs.shown[0].icon, platform::DialogIcon::None);
     EXPECT_EQ(dialogs.shown[0].buttons, platform::DialogButton::Yes | platform::DialogButton::No);
     EXPECT_FALSE(edit.isReadOnly());
@@ -394,26 +398,32 @@ TEST_F(EditorsTest, CloudWarningAsksUntilAnsweredYes)
 
 namespace {
 
-struct Tables {
+struct Tables
+{
     ds::Dataset root{"CDSet_Tarnovelle",
                      {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Ingressi", FieldKind::Nested},
                       FieldDef{"_Uscite", FieldKind::Nested}, FieldDef{"_Messaggi", FieldKind::Nested},
                       FieldDef{"_Parziali", FieldKind::Nested}}};
     ds::Dataset zones{"CDSet_Ingressi",
                       {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_FuncIngresso", FieldKind::Text, 64},
-                       FieldDef{"_TipoIngresso", FieldKind::Text, 64}, FieldDef{"_TimeInIngresso", FieldKind::Integer}},
-                      root, "_Ingressi"};
+                       FieldDef{"_TipoIngresso", FieldKind::Text, 64},
+                       FieldDef{"_TimeInIngresso", FieldKind::Integer}},
+                      root,
+                      "_Ingressi"};
     ds::Dataset outputs{"CDSet_Uscite",
                         {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Msg2", FieldKind::Text, 16},
                          FieldDef{"_IMsg2", FieldKind::Integer}, FieldDef{"_Polarita", FieldKind::Text, 64}},
-                        root, "_Uscite"};
+                        root,
+                        "_Uscite"};
     ds::Dataset messages{"CDSet_Messaggi",
                          {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Messaggio", FieldKind::Text, 30}},
-                         root, "_Messaggi"};
+                         root,
+                         "_Messaggi"};
     ds::Dataset partitions{"CDSet_Parziali",
                            {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Msg1", FieldKind::Text, 30},
                             FieldDef{"_IMsg1", FieldKind::Integer}},
-                           root, "_Parziali"};
+                           root,
+                           "_Parziali"};
     ds::DataSource zonesSource{"DataSource_Ingressi", &zones};
     ds::DataSource outputsSource{"DataSource_Uscite", &outputs};
     ds::DataSource partitionsSource{"DataSource_Parziali", &partitions};
@@ -440,7 +450,7 @@ struct Tables {
         partitions.fieldByName("_ID").setInteger(1);
         partitions.post();
         // The message list numbers its words 0.. but a user list need not: give them numbers 10, 20, ...
-        const QStringList words = {"-", "ALARMA", "PUERTA", "VENTANA"};
+        const QStringList words = {"-", "ALARMA", "PUERTA", "VENTANA", "PUERTA PRINCIPAL ESTE"};
         for (int i = 0; i < words.size(); ++i) {
             messages.append();
             messages.fieldByName("_ID").setInteger(10 * i);
@@ -468,21 +478,25 @@ struct Tables {
 
 class DispatchTest : public EditorsTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         EditorsTest::SetUp();
         zonesGrid = new DBGrid(&window);
         zonesGrid->setObjectName("DBGrid15");
         zonesGrid->setDataSource(&t.zonesSource);
-        zonesGrid->setColumns({{"_ID", "ZONAS", 46}, {"_FuncIngresso", "FUNCIONES", 130},
-                               {"_TipoIngresso", "TIPO", 130}, {"_TimeInIngresso", "TIEMPO ZONA", 130}});
+        zonesGrid->setColumns({{"_ID", "ZONAS", 46},
+                               {"_FuncIngresso", "FUNCIONES", 130},
+                               {"_TipoIngresso", "TIPO", 130},
+                               {"_TimeInIngresso", "TIEMPO ZONA", 130}});
         zonesGrid->setMultiSelect(true);
         outputsGrid = new DBGrid(&window);
         outputsGrid->setObjectName("DBGrid16");
         outputsGrid->setDataSource(&t.outputsSource);
         outputsGrid->setColumns({{"_ID", "SALIDAS", 46}, {"_Msg2", "MENSAJE 2", 100}});
         outputsGrid->setMultiSelect(true);
+        zonesGrid->show();
+        outputsGrid->show();
         dispatch.setVocabulary(&t.messages);
     }
     void select(DBGrid *g, ds::Dataset &d, std::initializer_list<int> rows, int current)
@@ -547,6 +561,28 @@ TEST_F(DispatchTest, OutputWordAndItsNumberGoToEverySelectedOutput)
     EXPECT_EQ(t.outputs.recNo(), 1);
 }
 
+TEST_F(DispatchTest, AWordCutToTheFieldKeepsItsNumber)
+{
+    InPlaceCombo combo({}, outputsGrid->viewport());
+    dispatch.bindChange(&combo);
+    combo.prepare(*outputsGrid, 2, 1, {"-", "ALARMA", "PUERTA", "VENTANA", "PUERTA PRINCIPAL ESTE"});
+    combo.show();
+    t.outputs.setRecNo(3);
+    Q_EMIT combo.activated(4);
+    EXPECT_EQ(t.outputValue(3, "_Msg2").toString(), "PUERTA PRINCIPAL"); // 16 characters
+    EXPECT_EQ(t.outputValue(3, "_IMsg2").toInt(), 40);
+
+    // Leaving the combo writes the shown word and its number too.
+    t.outputs.setRecNo(4);
+    combo.prepare(*outputsGrid, 3, 1, {"-", "ALARMA", "PUERTA", "VENTANA", "PUERTA PRINCIPAL ESTE"});
+    combo.show();
+    combo.setCurrentIndex(3);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&combo, &leave);
+    EXPECT_EQ(t.outputValue(4, "_Msg2").toString(), "VENTANA");
+    EXPECT_EQ(t.outputValue(4, "_IMsg2").toInt(), 30);
+}
+
 TEST_F(DispatchTest, PartitionWordWritesItsNumber)
 {
     DBComboBox combo(&window);
@@ -577,7 +613,8 @@ TEST_F(DispatchTest, UnlistedDatasetsChangeNothingBeyondTheCombo)
 
 TEST_F(DispatchTest, RadioDeviceTypeGoesToTheRadioHandlerAfterThePost)
 {
-    ds::Dataset radio("CDSet_DeviceRadio560", {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_NomeDevice", FieldKind::Text, 30}});
+    ds::Dataset radio("CDSet_DeviceRadio560",
+                      {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_NomeDevice", FieldKind::Text, 30}});
     radio.open();
     radio.append();
     radio.fieldByName("_ID").setInteger(25);
@@ -603,8 +640,9 @@ TEST_F(DispatchTest, RadioDeviceTypeGoesToTheRadioHandlerAfterThePost)
 
 TEST_F(DispatchTest, ContactIdCodeCombosPickTheirGridByField)
 {
-    ds::Dataset zones("CDSet_Ingressi", {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_FPT_AllZona", FieldKind::Text, 2},
-                                         FieldDef{"_Nome", FieldKind::Text, 30}});
+    ds::Dataset zones("CDSet_Ingressi",
+                      {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_FPT_AllZona", FieldKind::Text, 2},
+                       FieldDef{"_Nome", FieldKind::Text, 30}});
     zones.open();
     for (int i = 1; i <= 3; ++i) {
         zones.append();

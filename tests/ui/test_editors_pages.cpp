@@ -23,14 +23,20 @@
 
 namespace {
 
-const char *const kSheets[] = {"TabSheet_ParVari_Tamper", "TabSheet_ParVari_Sirena", "TabSheet_ParVari_EN50131",
-                               "TabSheet_ParVari_Dialer", "TabSheet_ParVari_Radio",  "TabSheet_ParVari_DataOra",
-                               "TabSheet14",              "TabSheet22",              "TabSheet27",
+const char *const kSheets[] = {"TabSheet_ParVari_Tamper",
+                               "TabSheet_ParVari_Sirena",
+                               "TabSheet_ParVari_EN50131",
+                               "TabSheet_ParVari_Dialer",
+                               "TabSheet_ParVari_Radio",
+                               "TabSheet_ParVari_DataOra",
+                               "TabSheet14",
+                               "TabSheet22",
+                               "TabSheet27",
                                "TabSheet43"};
 
 class ParameterPagesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -49,8 +55,7 @@ protected:
     }
     void build(bool withInstallation = true)
     {
-        if (withInstallation)
-            dm.AddDataSet(PanelModelLT560);
+        if (withInstallation) dm.AddDataSet(PanelModelLT560);
         pages = new ParameterPages(dm, &form);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -69,18 +74,23 @@ protected:
             QApplication::processEvents();
     }
     // A check box or radio button takes a click only on its indicator and text.
-    static void clickButton(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
+    static void clickButton(QWidget *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
     bool groupEnabled(const char *name)
     {
         bool all = true;
-        for (QWidget *w : find<QGroupBox>(name)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *w :
+             find<QGroupBox>(name)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             all = all && w->isEnabled();
         return all;
     }
     bool groupDisabled(const char *name)
     {
         bool none = true;
-        for (QWidget *w : find<QGroupBox>(name)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *w :
+             find<QGroupBox>(name)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             none = none && !w->isEnabled();
         return none;
     }
@@ -100,12 +110,12 @@ protected:
 TEST_F(ParameterPagesTest, OnOffBoxesShowTheirStateInBold)
 {
     build();
-    const char *const onOff[] = {"DBCheckBox35", "DBCheckBox16",  "DBCheckBox38", "DBCheckBox6",  "DBCheckBox34",
-                                 "DBCheckBox17", "DBCheckBox19",  "DBCheckBox39", "DBCheckBox11", "DBCheckBox10",
-                                 "DBCheckBox37", "DBCheckBox36",  "DBCheckBox40", "DBCheckBox2",  "DBCheckBox42",
-                                 "DBCheckBox43", "DBCheckBox47",  "DBCheckBox7",  "DBCheckBox107", "DBCheckBox12",
-                                 "DBCheckBox46", "DBCheckBox45",  "DBCheckBox44", "DBCheckBox8",  "DBCheckBox4",
-                                 "DBCheckBox3",  "DBCheckBox5",   "DBCheckBox20"};
+    const char *const onOff[] = {
+        "DBCheckBox35",  "DBCheckBox16", "DBCheckBox38", "DBCheckBox6",  "DBCheckBox34", "DBCheckBox17",
+        "DBCheckBox19",  "DBCheckBox39", "DBCheckBox11", "DBCheckBox10", "DBCheckBox37", "DBCheckBox36",
+        "DBCheckBox40",  "DBCheckBox2",  "DBCheckBox42", "DBCheckBox43", "DBCheckBox47", "DBCheckBox7",
+        "DBCheckBox107", "DBCheckBox12", "DBCheckBox46", "DBCheckBox45", "DBCheckBox44", "DBCheckBox8",
+        "DBCheckBox4",   "DBCheckBox3",  "DBCheckBox5",  "DBCheckBox20"};
     for (const char *name : onOff) {
         DBCheckBox *b = find<DBCheckBox>(name);
         ASSERT_TRUE(b->onOff()) << name;
@@ -115,7 +125,8 @@ TEST_F(ParameterPagesTest, OnOffBoxesShowTheirStateInBold)
     int plain = 0;
     for (DBCheckBox *b : form.findChildren<DBCheckBox *>())
         plain += !b->onOff();
-    EXPECT_EQ(plain, 16 + 4 + 1 + 1 + 1 + 3); // squawk partitions, siren options, legal hours, DHCP, cloud, notifications
+    EXPECT_EQ(plain, 16 + 4 + 1 + 1 + 1 +
+                         3); // squawk partitions, siren options, legal hours, DHCP, cloud, notifications
 
     showSheet("TabSheet_ParVari_Tamper");
     DBCheckBox *tamper = find<DBCheckBox>("DBCheckBox35");
@@ -150,8 +161,7 @@ TEST_F(ParameterPagesTest, DhcpGprsAndCloudBoxesEnableTheirGroups)
     EXPECT_EQ(groupEnabled("GroupBox121"), !dhcpOn);
 
     // Clearing DHCP enables the five address edits and their labels; setting it disables them.
-    if (!dhcpOn)
-        clickButton(dhcp);
+    if (!dhcpOn) clickButton(dhcp);
     EXPECT_TRUE(groupDisabled("GroupBox121"));
     clickButton(dhcp);
     EXPECT_FALSE(dm.CDSet_Tarnovelle.fieldByName("_Net_DHCP").asBoolean());
@@ -191,17 +201,20 @@ TEST_F(ParameterPagesTest, DhcpGprsAndCloudBoxesEnableTheirGroups)
 TEST_F(ParameterPagesTest, NumberListsAndOptionTables)
 {
     build();
-    struct Case {
+    struct Case
+    {
         const char *combo;
         int count;
         const char *first;
         const char *last;
     };
     const Case cases[] = {
-        {"DBComboBox17", 241, "0", "240"}, {"DBComboBox15", 241, "0", "240"}, {"DBComboBox22", 241, "0", "240"},
-        {"DBComboBox21", 241, "0", "240"}, {"DBComboBox16", 33, "0", "32"},   {"DBComboBox23", 11, "0", "10"},
-        {"DBComboBox19", 24, "0", "23"},   {"DBComboBox51", 60, "0", "59"},   {"DBComboBox48", 11, "0", "10"},
-        {"DBComboBox20", 11, "0", "10"},   {"DBComboBox26", 2, "0", "1"},
+        {"DBComboBox17", 241, "0", "240"}, {"DBComboBox15", 241, "0", "240"},
+        {"DBComboBox22", 241, "0", "240"}, {"DBComboBox21", 241, "0", "240"},
+        {"DBComboBox16", 33, "0", "32"},   {"DBComboBox23", 11, "0", "10"},
+        {"DBComboBox19", 24, "0", "23"},   {"DBComboBox51", 60, "0", "59"},
+        {"DBComboBox48", 11, "0", "10"},   {"DBComboBox20", 11, "0", "10"},
+        {"DBComboBox26", 2, "0", "1"},
     };
     for (const Case &c : cases) {
         DBComboBox *combo = find<DBComboBox>(c.combo);
@@ -265,8 +278,7 @@ TEST_F(ParameterPagesTest, CloudEditsAskBeforeTheyAreChanged)
     build();
     showSheet("TabSheet27");
     DBCheckBox *cloud = find<DBCheckBox>("DBCheckBox50");
-    if (!cloud->isChecked())
-        clickButton(cloud);
+    if (!cloud->isChecked()) clickButton(cloud);
     DBEdit *url = find<DBEdit>("DBEdit9");
     ASSERT_TRUE(url->isEnabled());
     url->setFocus();

@@ -21,18 +21,16 @@ using ds::FieldDef;
 using ds::FieldKind;
 
 // An installation root with a nested zone table and a nested link table per zone.
-struct Tree {
+struct Tree
+{
     ds::Dataset root{QStringLiteral("CDSet_Tarnovelle"),
                      {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Ingressi", FieldKind::Nested},
                       FieldDef{"_Links", FieldKind::Nested}}};
     ds::Dataset zones{QStringLiteral("CDSet_Ingressi"),
-                      {FieldDef{"_ID", FieldKind::Integer},
-                       FieldDef{"_Nome", FieldKind::Text, 30},
-                       FieldDef{"_Test", FieldKind::Boolean},
-                       FieldDef{"_AutoEx", FieldKind::Boolean},
+                      {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Nome", FieldKind::Text, 30},
+                       FieldDef{"_Test", FieldKind::Boolean}, FieldDef{"_AutoEx", FieldKind::Boolean},
                        FieldDef{"_EnablePzX", FieldKind::Boolean},
-                       FieldDef{"_FuncIngresso", FieldKind::Text, 64},
-                       FieldDef{"_Msg1", FieldKind::Text, 30},
+                       FieldDef{"_FuncIngresso", FieldKind::Text, 64}, FieldDef{"_Msg1", FieldKind::Text, 30},
                        FieldDef{"_IMsg1", FieldKind::Integer},
                        FieldDef{"_AssTel", FieldKind::Integer, 0, {}, {}, 1, 8}},
                       root,
@@ -100,7 +98,7 @@ std::vector<GridColumn> zoneColumns()
 
 class GridTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         grid = new DBGrid;
@@ -156,8 +154,9 @@ TEST_F(GridTest, FieldChangeRepaintsOnlyTheCurrentRow)
     DatasetTableModel *m = grid->tableModel();
     tree.zones.setRecNo(4);
     std::vector<int> rows;
-    QObject::connect(m, &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex &a, const QModelIndex &b) { rows.push_back(a.row() * 100 + b.row()); });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&](const QModelIndex &a, const QModelIndex &b) {
+        rows.push_back(a.row() * 100 + b.row());
+    });
     int resets = 0;
     QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++resets; });
     tree.zones.edit();
@@ -328,14 +327,15 @@ TEST_F(GridTest, ComboValueReachesEverySelectedRowOnceAtLeastOneIsSelected)
     InPlaceCombo combo({}, grid->viewport());
     combo.setObjectName("DBComboBox_Ingressi_Funz_Tipo");
     const int col = grid->columnOfField("_FuncIngresso");
-    struct Case {
+    struct Case
+    {
         std::vector<int> selected;
         int current;
         std::vector<int> changed;
     };
     const std::vector<Case> cases = {
-        {{}, 2, {2}},            // nothing selected: the current row only
-        {{5}, 2, {2, 5}},        // one selected row other than the current one: both
+        {{}, 2, {2}},     // nothing selected: the current row only
+        {{5}, 2, {2, 5}}, // one selected row other than the current one: both
         {{1, 3, 4}, 3, {1, 3, 4}},
     };
     for (const Case &c : cases) {
@@ -397,8 +397,7 @@ TEST_F(GridTest, ControlFieldSkipsRowsButTheyArePosted)
     tree.zones.post();
     int posts = 0;
     const int token = tree.zones.subscribe([&](const ds::DatasetEvent &e) {
-        if (e.kind == ds::DatasetEventKind::RowPosted)
-            ++posts;
+        if (e.kind == ds::DatasetEventKind::RowPosted) ++posts;
     });
     tree.zones.afterPost = [&](ds::Dataset &) { ++posts; };
     MultiSelectChekBox("_Test", *grid, "_EnablePzX");
@@ -434,7 +433,8 @@ TEST_F(GridTest, ASelectedRowDeletedMeanwhileIsSkipped)
 
 TEST_F(GridTest, LookupValueGoesToSelectedRowsWithTheirPartitionSwitchOn)
 {
-    ds::Dataset list{"CDSet_ZoneRadio", {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Nome", FieldKind::Text, 30}}};
+    ds::Dataset list{"CDSet_ZoneRadio",
+                     {FieldDef{"_ID", FieldKind::Integer}, FieldDef{"_Nome", FieldKind::Text, 30}}};
     list.open();
     for (const char *n : {"A", "B"}) {
         list.append();
@@ -497,7 +497,7 @@ TEST_F(GridTest, CheckCellsToggleAndPostAndDisabledCellsRefuse)
 
 class InPlaceComboTest : public GridTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GridTest::SetUp();
@@ -510,8 +510,7 @@ protected:
                 combo->hide();
         });
         QObject::connect(grid, &DBGrid::cellClicked, combo, [this](int column) {
-            if (grid->fieldNameOf(column) == "_Msg1")
-                combo->show();
+            if (grid->fieldNameOf(column) == "_Msg1") combo->show();
         });
         QObject::connect(combo, &DBComboBox::changed, combo, [this] { ++changes; });
         col = grid->columnOfField("_Msg1");
@@ -627,7 +626,8 @@ TEST_F(InPlaceComboTest, DropDownWidthFitsTheItems)
     combo->setItems({"-", "UNA PALABRA BASTANTE LARGA PARA LA LISTA"});
     combo->resize(60, combo->height());
     ComboBox_AutoWidth(*combo);
-    const int expected = QFontMetrics(combo->font()).horizontalAdvance("UNA PALABRA BASTANTE LARGA PARA LA LISTA") + 28;
+    const int expected =
+        QFontMetrics(combo->font()).horizontalAdvance("UNA PALABRA BASTANTE LARGA PARA LA LISTA") + 28;
     EXPECT_EQ(combo->dropDownWidth(), expected);
     // Wider than every item: left as it was.
     combo->setDropDownWidth(0);
@@ -713,7 +713,8 @@ TEST_F(GridTest, NameTableAndColumnSearch)
 
 namespace {
 
-QImage paintCell(DBGrid &g, int row, int column, const std::function<void(GridCell &)> &paint, QSize size = {30, 20})
+QImage paintCell(DBGrid &g, int row, int column, const std::function<void(GridCell &)> &paint,
+                 QSize size = {30, 20})
 {
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::gray);
@@ -746,14 +747,14 @@ TEST_F(GridTest, CheckBoxIsDrawnPixelForPixel)
     const int col = grid->columnOfField("_Test");
     // 30 x 20 cell: x0 = 9, y0 = 4, x1 = 19, y1 = 14.
     const QImage on = paintCell(*grid, 0, col, [](GridCell &c) { DrawCheckBoxes(c, true); });
-    EXPECT_EQ(on.pixelColor(10, 5), QColor(255, 255, 0));  // yellow square corner
+    EXPECT_EQ(on.pixelColor(10, 5), QColor(255, 255, 0)); // yellow square corner
     EXPECT_EQ(on.pixelColor(18, 13), QColor(255, 255, 0));
-    EXPECT_EQ(on.pixelColor(9, 4), QColor(255, 0, 255));   // fuchsia
+    EXPECT_EQ(on.pixelColor(9, 4), QColor(255, 0, 255)); // fuchsia
     EXPECT_EQ(on.pixelColor(19, 14), QColor(255, 0, 255));
-    EXPECT_EQ(on.pixelColor(7, 2), QColor(Qt::black));     // black frame
+    EXPECT_EQ(on.pixelColor(7, 2), QColor(Qt::black)); // black frame
     EXPECT_EQ(on.pixelColor(21, 16), QColor(Qt::black));
-    EXPECT_EQ(on.pixelColor(8, 3), QColor(Qt::white));     // gap between the frames
-    EXPECT_EQ(on.pixelColor(0, 0), QColor(Qt::white));     // the cell in the window colour
+    EXPECT_EQ(on.pixelColor(8, 3), QColor(Qt::white)); // gap between the frames
+    EXPECT_EQ(on.pixelColor(0, 0), QColor(Qt::white)); // the cell in the window colour
     // Tick strokes: (2,4,7) covers y0+4..y0+6 at x0+2; (8,1,4) covers y0+1..y0+3 at x0+8.
     EXPECT_EQ(on.pixelColor(11, 8), QColor(Qt::black));
     EXPECT_EQ(on.pixelColor(11, 10), QColor(Qt::black));
@@ -782,7 +783,8 @@ TEST_F(GridTest, CheckBoxIsDrawnPixelForPixel)
 
 TEST_F(GridTest, CommonColouringByColumnAndState)
 {
-    struct Case {
+    struct Case
+    {
         int column;
         bool selectedState;
         bool rowSelected;

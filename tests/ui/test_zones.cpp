@@ -64,7 +64,7 @@ void Write(ds::Dataset &d, int recNo, const QString &field, const QVariant &valu
 
 class ZonesPageTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Start(PanelModelLT560); }
 
     void Start(int model)
@@ -103,7 +103,10 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->cellRect(row, column).center());
     }
 
-    QString zone(int n, const char *field) { return Value(dm->CDSet_Ingressi, n, QString::fromLatin1(field)).toString(); }
+    QString zone(int n, const char *field)
+    {
+        return Value(dm->CDSet_Ingressi, n, QString::fromLatin1(field)).toString();
+    }
 
     platform::ScriptedDialogs dialogs;
     platform::DialogsOverride useDialogs{dialogs};
@@ -125,9 +128,10 @@ TEST_F(ZonesPageTest, GridsCarryTheirNamesColumnsAndTitles)
 
     DBGrid *f = window->findChild<DBGrid *>("DBGrid15");
     ASSERT_EQ(f, page->functionsGrid());
-    const QStringList titles = {"ZONAS", "ETIQUETA", "FUNCIONES", "TIPO", "TIEMPO ZONA", "PULSO ALARMA",
-                                "EXSCLUSION CYCLE", "POLARIDAD", "TEST", "BLOQUEO EXCLUSION", "AUTO EXCLUSION",
-                                "BUZZER", "REINCLUSION"};
+    const QStringList titles = {"ZONAS",       "ETIQUETA",          "FUNCIONES",        "TIPO",
+                                "TIEMPO ZONA", "PULSO ALARMA",      "EXSCLUSION CYCLE", "POLARIDAD",
+                                "TEST",        "BLOQUEO EXCLUSION", "AUTO EXCLUSION",   "BUZZER",
+                                "REINCLUSION"};
     ASSERT_EQ(f->columnDefCount(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         EXPECT_EQ(f->columnTitle(i), titles[i]) << i;
@@ -291,7 +295,7 @@ TEST_F(ZonesPageTest, AZoneTakenByARadioDeviceShowsItAndKeepsItsType)
 TEST_F(ZonesPageTest, WiringPictureAndLabelsFollowTheCurrentZone)
 {
     showSubPage(2);
-    Write(dm->CDSet_Ingressi, 2, "_TipoIngresso", ZoneTypeList().at(8)); // one resistor
+    Write(dm->CDSet_Ingressi, 2, "_TipoIngresso", ZoneTypeList().at(8));  // one resistor
     Write(dm->CDSet_Ingressi, 4, "_TipoIngresso", ZoneTypeList().at(12)); // two resistors
     Write(dm->CDSet_Ingressi, 5, "_TipoIngresso", "no es un tipo");
     QLabel *z = window->findChild<QLabel *>("Label_Z");
@@ -305,9 +309,9 @@ TEST_F(ZonesPageTest, WiringPictureAndLabelsFollowTheCurrentZone)
     EXPECT_TRUE(z3->isVisible());
     EXPECT_FALSE(z2->isVisible());
     EXPECT_EQ(z->text(), "Z2");
-    const QString caption = QStringList{zone(2, "_Nome"), zone(2, "_Msg1"), zone(2, "_Msg2"), zone(2, "_Msg3"),
-                                        zone(2, "_Msg4")}
-                                .join("  ");
+    const QString caption =
+        QStringList{zone(2, "_Nome"), zone(2, "_Msg1"), zone(2, "_Msg2"), zone(2, "_Msg3"), zone(2, "_Msg4")}
+            .join("  ");
     EXPECT_EQ(page->wiringGroup()->title(), caption);
 
     dm->CDSet_Ingressi.setRecNo(4);
@@ -345,7 +349,7 @@ TEST_F(ZonesPageTest, ZoneLabelsCountBoardTerminalsUntilAnExpansionIsEnabled)
 
 class ZoneMessagesTest : public ZonesPageTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ZonesPageTest::SetUp();
@@ -355,7 +359,10 @@ protected:
         grid = page->messagesGrid();
         combo = page->messageCombo();
     }
-    int number(int n, int k) { return Value(dm->CDSet_Ingressi, n, QStringLiteral("_IMsg%1").arg(k)).toInt(); }
+    int number(int n, int k)
+    {
+        return Value(dm->CDSet_Ingressi, n, QStringLiteral("_IMsg%1").arg(k)).toInt();
+    }
     int wordId(int recNo) { return Value(dm->CDSet_Messaggi, recNo, "_ID").toInt(); }
     DBGrid *grid = nullptr;
     InPlaceCombo *combo = nullptr;
@@ -452,8 +459,7 @@ TEST_F(ZonesPageTest, AnEditInTheGridReachesTheDataset)
     f->setFocus();
     QTest::keyClick(f, Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(f->indexWidget(f->currentIndex()));
-    if (!editor)
-        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor) editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), zone(7, "_Nome"));
     editor->selectAll();
@@ -474,7 +480,7 @@ namespace {
 
 class ZonesPageLinkTest : public emu::LinkFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -516,7 +522,8 @@ TEST_F(ZonesPageLinkTest, AfterAReadThePageShowsTheReadValues)
     panel.SetPart(12, 0, Image("05 06", 64, 0x09));
     ASSERT_EQ(link.codec().LogIn(12, 0, false), lnk::TError::LOGINADMIN);
     for (int part = 0; part < 8; ++part)
-        panel.SetPart(7, part, Image(part == 0 ? "53 53 53 53 53 53 53 53" : "", 64, part == 7 ? 0x54 : 0x56));
+        panel.SetPart(7, part,
+                      Image(part == 0 ? "53 53 53 53 53 53 53 53" : "", 64, part == 7 ? 0x54 : 0x56));
     for (int part = 0; part < 8; ++part)
         ASSERT_EQ(link.codec().LogIn(7, uint8_t(part), false), lnk::TError::LOGINADMIN) << part;
     Settle();
@@ -541,7 +548,8 @@ TEST_F(ZonesPageTest, ScreenshotsOfASeededInstallation)
 {
     // A seeded installation: named zones with words, several wiring types, an enabled expansion, a
     // radio sensor on zone 3, a few options switched on.
-    const QStringList names = {"PUERTA PRINCIPAL", "VENTANA SALON", "PASILLO", "COCINA", "GARAJE", "DORMITORIO"};
+    const QStringList names = {"PUERTA PRINCIPAL", "VENTANA SALON", "PASILLO",
+                               "COCINA",           "GARAJE",        "DORMITORIO"};
     for (int n = 1; n <= names.size(); ++n) {
         Write(dm->CDSet_Ingressi, n, "_Nome", names[n - 1]);
         Write(dm->CDSet_Ingressi, n, "_Msg1", VocabularyWords().at(n + 10));

@@ -17,20 +17,18 @@
 
 namespace {
 
-const char *const kOptionFields[] = {"_FuncIngresso",   "_TipoIngresso",    "_TimeInIngresso",
+const char *const kOptionFields[] = {"_FuncIngresso",    "_TipoIngresso",    "_TimeInIngresso",
                                      "_ImpulsiIngresso", "_CicliEsclusione", "_TipoNc"};
-
 
 bool isMessageColumn(const QString &field)
 {
-    return field == QLatin1String("_Msg1") || field == QLatin1String("_Msg2") || field == QLatin1String("_Msg3") ||
-           field == QLatin1String("_Msg4");
+    return field == QLatin1String("_Msg1") || field == QLatin1String("_Msg2") ||
+           field == QLatin1String("_Msg3") || field == QLatin1String("_Msg4");
 }
 
 bool isPhoneColumn(const QString &field)
 {
-    if (!field.startsWith(QLatin1String("_TipoChiamataTel")))
-        return false;
+    if (!field.startsWith(QLatin1String("_TipoChiamataTel"))) return false;
     bool ok = false;
     const int k = field.mid(16).toInt(&ok);
     return ok && k >= 1 && k <= 8;
@@ -65,7 +63,10 @@ void addToSheet(QWidget *sheet, QWidget *content)
     sheet->layout()->addWidget(content);
 }
 
-bool sensorSlot(int id) { return (id >= 25 && id <= 56) || (id >= 85 && id <= 116); }
+bool sensorSlot(int id)
+{
+    return (id >= 25 && id <= 56) || (id >= 85 && id <= 116);
+}
 
 } // namespace
 
@@ -83,24 +84,20 @@ std::unique_ptr<ds::Dataset> RadioSensorsView(ds::Dataset &radio)
 
 int Get_Zone_Associated(ds::Dataset &radio, int zona)
 {
-    if (!radio.active() || zona < 1)
-        return 0;
+    if (!radio.active() || zona < 1) return 0;
     std::unique_ptr<ds::Dataset> c = RadioSensorsView(radio);
     ds::Field *in2 = c->findField(QStringLiteral("_In2"));
     ds::Field *in3 = c->findField(QStringLiteral("_In3"));
-    if (!in2 || !in3)
-        return 0;
+    if (!in2 || !in3) return 0;
     for (c->first(); !c->eof(); c->next()) {
-        if (in2->asInteger() == zona || in3->asInteger() == zona)
-            return c->recNo();
+        if (in2->asInteger() == zona || in3->asInteger() == zona) return c->recNo();
     }
     return 0;
 }
 
 int Get_Validate_type_Enable_DeviceRadio560(ds::Dataset &radio, int zona)
 {
-    if (!radio.active() || zona < 1)
-        return 0;
+    if (!radio.active() || zona < 1) return 0;
     std::unique_ptr<ds::Dataset> c = RadioSensorsView(radio);
     if (c->recordCount() >= zona) {
         c->setRecNo(zona);
@@ -112,18 +109,15 @@ int Get_Validate_type_Enable_DeviceRadio560(ds::Dataset &radio, int zona)
 
 QString Get_Name_and_association_zone_RadioDevice560(ds::Dataset &radio, int zona, int associated)
 {
-    if (!radio.active())
-        return QString();
+    if (!radio.active()) return QString();
     std::unique_ptr<ds::Dataset> c = RadioSensorsView(radio);
-    if (c->isEmpty() || zona < 1 || zona > c->recordCount())
-        return QString();
+    if (c->isEmpty() || zona < 1 || zona > c->recordCount()) return QString();
     c->setRecNo(zona);
     QString text = c->fieldByName(QStringLiteral("_Nome")).asString() + QLatin1Char(' ');
     for (int k = 1; k <= 3; ++k) {
         ds::Field *in = c->findField(QStringLiteral("_In%1").arg(k));
         ds::Field *input = c->findField(QStringLiteral("_Input%1").arg(k));
-        if (in && input && in->asInteger() == associated)
-            text += QLatin1Char(' ') + input->asString();
+        if (in && input && in->asInteger() == associated) text += QLatin1Char(' ') + input->asString();
     }
     return text;
 }
@@ -139,17 +133,17 @@ ZonesPage::ZonesPage(TDM &dm, QTabWidget *pageControl, ComboChangeDispatch *disp
         m_ownDispatch = std::make_unique<ComboChangeDispatch>();
         m_dispatch = m_ownDispatch.get();
     }
-    if (!m_dispatch->vocabulary())
-        m_dispatch->setVocabulary(&dm.CDSet_Messaggi);
-    deviceOfZone = [this](int zone) { return Get_Validate_type_Enable_DeviceRadio560(m_dm.CDSet_DeviceRadio560, zone); };
+    if (!m_dispatch->vocabulary()) m_dispatch->setVocabulary(&dm.CDSet_Messaggi);
+    deviceOfZone = [this](int zone) {
+        return Get_Validate_type_Enable_DeviceRadio560(m_dm.CDSet_DeviceRadio560, zone);
+    };
     deviceText = [this](int device, int zone) {
         return Get_Name_and_association_zone_RadioDevice560(m_dm.CDSet_DeviceRadio560, device, zone);
     };
     build(pageControl);
 
     m_zonesWatch.watch(&dm.CDSet_Ingressi, [this](const ds::DatasetEvent &e) {
-        if (e.kind != ds::DatasetEventKind::StateChanged)
-            UpdateWiring();
+        if (e.kind != ds::DatasetEventKind::StateChanged) UpdateWiring();
     });
     m_phonesWatch.watch(&dm.CDSet_Phone, [this](const ds::DatasetEvent &) { m_phonesGrid->refreshTitles(); });
     m_messagesWatch.watch(&dm.CDSet_ExpIngressi, [this](const ds::DatasetEvent &) {
@@ -168,7 +162,8 @@ void ZonesPage::build(QTabWidget *host)
     QWidget *phones = buildPhones();
     if (host) {
         m_pageControl = host;
-        const struct {
+        const struct
+        {
             const char *sheet;
             QWidget *content;
             const char *caption;
@@ -191,7 +186,8 @@ void ZonesPage::build(QTabWidget *host)
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl_Ingressi"));
     layout->addWidget(m_pageControl);
-    const struct {
+    const struct
+    {
         const char *sheet;
         QWidget *content;
         const char *caption;
@@ -204,8 +200,7 @@ void ZonesPage::build(QTabWidget *host)
         sheet->setObjectName(QString::fromLatin1(p.sheet));
         auto *l = new QVBoxLayout(sheet);
         l->setContentsMargins(4, 4, 4, 4);
-        if (p.content)
-            l->addWidget(p.content);
+        if (p.content) l->addWidget(p.content);
         m_pageControl->addTab(sheet, QString::fromUtf8(p.caption));
     }
 }
@@ -349,30 +344,25 @@ QWidget *ZonesPage::buildPhones()
 
 const PickList *ZonesPage::SelectList(int zone) const
 {
-    if (m_dm.GetSystemType() != PanelModelLT560)
-        return nullptr;
+    if (m_dm.GetSystemType() != PanelModelLT560) return nullptr;
     return zone <= 10 ? &ZoneTypeList() : &RadioZoneTypeList();
 }
 
 QStringList ZonesPage::TypeItems(int zone, const QString &currentType) const
 {
-    if (const PickList *list = SelectList(zone))
-        return list->items();
+    if (const PickList *list = SelectList(zone)) return list->items();
     return {currentType};
 }
 
 bool ZonesPage::ExpInActive() const
 {
     ds::Dataset &exp = m_dm.CDSet_ExpIngressi;
-    if (!exp.active())
-        return false;
+    if (!exp.active()) return false;
     std::unique_ptr<ds::Dataset> c = exp.clone(true);
     ds::Field *enable = c->findField(QStringLiteral("_Enable"));
-    if (!enable)
-        return false;
+    if (!enable) return false;
     for (c->first(); !c->eof(); c->next())
-        if (enable->asBoolean())
-            return true;
+        if (enable->asBoolean()) return true;
     return false;
 }
 
@@ -380,23 +370,19 @@ int ZonesPage::GetM1M2Key(const QString &nome) const
 {
     ds::Dataset &keys = m_dm.CDSet_Tastiere;
     // An empty zone name names no key (keys without a target are empty too).
-    if (!keys.active() || nome.isEmpty())
-        return 0;
+    if (!keys.active() || nome.isEmpty()) return 0;
     std::unique_ptr<ds::Dataset> c = keys.clone(true);
     ds::Field *m1 = c->findField(QStringLiteral("_M1"));
     ds::Field *m2 = c->findField(QStringLiteral("_M2"));
-    if (!m1 || !m2)
-        return 0;
+    if (!m1 || !m2) return 0;
     for (c->first(); !c->eof(); c->next())
-        if (m1->asString() == nome || m2->asString() == nome)
-            return c->recNo();
+        if (m1->asString() == nome || m2->asString() == nome) return c->recNo();
     return 0;
 }
 
 int ZonesPage::ReturnTypeRecord(ds::Dataset &data, const PickList &list, int numRec)
 {
-    if (!data.active() || numRec < 1 || numRec > data.recordCount())
-        return -1;
+    if (!data.active() || numRec < 1 || numRec > data.recordCount()) return -1;
     std::unique_ptr<ds::Dataset> c = data.clone(true);
     c->setRecNo(numRec);
     ds::Field *f = c->findField(QStringLiteral("_TipoIngresso"));
@@ -405,16 +391,14 @@ int ZonesPage::ReturnTypeRecord(ds::Dataset &data, const PickList &list, int num
 
 QString ZonesPage::ZoneLabel(int n) const
 {
-    if (ExpInActive() || NumZoneCentrale <= 0)
-        return QStringLiteral("Z%1").arg(n);
+    if (ExpInActive() || NumZoneCentrale <= 0) return QStringLiteral("Z%1").arg(n);
     return QStringLiteral("Z%1").arg((n - 1) % NumZoneCentrale + 1);
 }
 
 bool ZonesPage::isOptionColumn(const QString &field) const
 {
     for (const char *f : kOptionFields)
-        if (field == QLatin1String(f))
-            return true;
+        if (field == QLatin1String(f)) return true;
     return false;
 }
 
@@ -428,17 +412,13 @@ QString ZonesPage::messageWords(int recNo) const
 
 QPixmap ZonesPage::nameCellPicture(int n, const QString &type, const QString &name) const
 {
-    if (ZoneTypeList().indexOf(type) == 3)
-        return ZoneCellPicture(ZonePicture::RadioZone);
-    if (GetM1M2Key(name) > 0)
-        return ZoneCellPicture(ZonePicture::KeypadKey);
-    if (n <= NumZoneCentrale)
-        return ZoneCellPicture(ZonePicture::BoardZone);
+    if (ZoneTypeList().indexOf(type) == 3) return ZoneCellPicture(ZonePicture::RadioZone);
+    if (GetM1M2Key(name) > 0) return ZoneCellPicture(ZonePicture::KeypadKey);
+    if (n <= NumZoneCentrale) return ZoneCellPicture(ZonePicture::BoardZone);
     if (n - NumZoneCentrale <= 8 * NumExpIngressi) {
         const int e = (n - NumZoneCentrale - 1) / 8 + 1;
         ds::Dataset &exp = m_dm.CDSet_ExpIngressi;
-        if (!exp.active() || exp.recordCount() < e)
-            return ZoneCellPicture(ZonePicture::MissingExpansion);
+        if (!exp.active() || exp.recordCount() < e) return ZoneCellPicture(ZonePicture::MissingExpansion);
         std::unique_ptr<ds::Dataset> c = exp.clone(true);
         c->setRecNo(e);
         const bool enabled = c->fieldByName(QStringLiteral("_Enable")).asBoolean();
@@ -450,13 +430,11 @@ QPixmap ZonesPage::nameCellPicture(int n, const QString &type, const QString &na
 void ZonesPage::refillVocabulary()
 {
     ds::Dataset &messages = m_dm.CDSet_Messaggi;
-    if (!messages.active())
-        return;
+    if (!messages.active()) return;
     QStringList words;
     std::unique_ptr<ds::Dataset> c = messages.clone(true);
     ds::Field *text = c->findField(QStringLiteral("_Messaggio"));
-    if (!text)
-        return;
+    if (!text) return;
     for (c->first(); !c->eof(); c->next())
         words << text->asString();
     SetVocabularyList(words);
@@ -470,10 +448,8 @@ void ZonesPage::paintFunctions(GridCell &cell)
     ColoraGriglia(cell);
     const QString field = cell.fieldName();
     const int n = cell.recNo();
-    if (isOptionColumn(field))
-        DrawFramedCell(cell, cell.text);
-    if (cell.col->kind == GridColumnKind::Check && m_dm.CDSet_Ingressi.active())
-        DrawCheckBoxes(cell, true);
+    if (isOptionColumn(field)) DrawFramedCell(cell, cell.text);
+    if (cell.col->kind == GridColumnKind::Check && m_dm.CDSet_Ingressi.active()) DrawCheckBoxes(cell, true);
     if (field == QLatin1String("_TipoIngresso") && deviceOfZone) {
         const int d = deviceOfZone(n);
         if (d > 0) {
@@ -485,8 +461,8 @@ void ZonesPage::paintFunctions(GridCell &cell)
         }
     }
     if (field == QLatin1String("_Nome") && m_dm.CDSet_Ingressi.active()) {
-        const QPixmap picture =
-            nameCellPicture(n, cell.record.text(QStringLiteral("_TipoIngresso")), cell.record.text(QStringLiteral("_Nome")));
+        const QPixmap picture = nameCellPicture(n, cell.record.text(QStringLiteral("_TipoIngresso")),
+                                                cell.record.text(QStringLiteral("_Nome")));
         cell.fill();
         cell.textOut(32, 2, messageWords(n));
         DrawCellPicture(cell, picture);
@@ -496,8 +472,7 @@ void ZonesPage::paintFunctions(GridCell &cell)
 void ZonesPage::paintMessages(GridCell &cell)
 {
     ColoraGriglia(cell);
-    if (isMessageColumn(cell.fieldName()) && !m_messageCombo->isVisible())
-        DrawFramedCell(cell, cell.text);
+    if (isMessageColumn(cell.fieldName()) && !m_messageCombo->isVisible()) DrawFramedCell(cell, cell.text);
 }
 
 void ZonesPage::paintPhones(GridCell &cell)
@@ -521,11 +496,9 @@ void ZonesPage::paintPhones(GridCell &cell)
 
 void ZonesPage::functionsFocus(int row, int column)
 {
-    if (m_functionCombo->isVisible())
-        m_functionCombo->hide();
+    if (m_functionCombo->isVisible()) m_functionCombo->hide();
     const QString field = m_functionsGrid->fieldNameOf(column);
-    if (row < 0 || !isOptionColumn(field) || !m_dm.CDSet_Ingressi.active())
-        return;
+    if (row < 0 || !isOptionColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
     QStringList items;
     if (field == QLatin1String("_FuncIngresso"))
         items = ZoneFunctionList().items();
@@ -544,33 +517,29 @@ void ZonesPage::functionsFocus(int row, int column)
 
 void ZonesPage::messagesFocus(int row, int column)
 {
-    if (m_messageCombo->isVisible())
-        m_messageCombo->hide();
+    if (m_messageCombo->isVisible()) m_messageCombo->hide();
     const QString field = m_messagesGrid->fieldNameOf(column);
-    if (row < 0 || !isMessageColumn(field) || !m_dm.CDSet_Ingressi.active())
-        return;
+    if (row < 0 || !isMessageColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
     refillVocabulary();
     m_messageCombo->prepare(*m_messagesGrid, row, column, VocabularyList().items(), 4);
 }
 
 void ZonesPage::phonesFocus(int row, int column)
 {
-    if (m_phoneCombo->isVisible())
-        m_phoneCombo->hide();
+    if (m_phoneCombo->isVisible()) m_phoneCombo->hide();
     const QString field = m_phonesGrid->fieldNameOf(column);
-    if (row < 0 || !isPhoneColumn(field) || !m_dm.CDSet_Ingressi.active())
-        return;
+    if (row < 0 || !isPhoneColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
     m_phoneCombo->prepare(*m_phonesGrid, row, column, PhoneNotifyList().items());
 }
 
 void ZonesPage::DBGridIngressiCellClick(int column)
 {
-    if (!m_dm.CDSet_Ingressi.active())
-        return;
+    if (!m_dm.CDSet_Ingressi.active()) return;
     const QString field = m_functionsGrid->fieldNameOf(column);
     if (!isOptionColumn(field) || m_functionCombo->column() != column || !m_functionCombo->grid())
         return; // check-box cells are toggled by the grid itself
-    if (field == QLatin1String("_TipoIngresso") && deviceOfZone && deviceOfZone(m_functionsGrid->currentRow() + 1) != 0)
+    if (field == QLatin1String("_TipoIngresso") && deviceOfZone &&
+        deviceOfZone(m_functionsGrid->currentRow() + 1) != 0)
         return; // a zone taken by a radio device keeps its type
     m_functionCombo->show();
     m_functionCombo->raise();
@@ -603,13 +572,11 @@ void ZonesPage::DBComboBox_Messaggi_Ingressi_Change()
 {
     DBComboBox &combo = *m_messageCombo;
     ds::Dataset *d = combo.dataSet();
-    if (!d || !d->active() || !isMessageColumn(combo.dataField()) || combo.droppedDown())
-        return;
+    if (!d || !d->active() || !isMessageColumn(combo.dataField()) || combo.droppedDown()) return;
     const QString numberField = MessageNumberField(combo.dataField());
     PostWhenEditing(d);
     MultiSelectComboBox(combo, *m_messagesGrid);
-    if (m_dispatch->writeMessageNumber(combo))
-        MultiSelectMessages(numberField, *m_messagesGrid);
+    if (m_dispatch->writeMessageNumber(combo)) MultiSelectMessages(numberField, *m_messagesGrid);
     PostWhenEditing(d);
     combo.hide();
     m_messagesGrid->refreshGrid();
@@ -619,8 +586,7 @@ void ZonesPage::DBComboBox_Ingressi_Telefoni_Change()
 {
     DBComboBox &combo = *m_phoneCombo;
     ds::Dataset *d = combo.dataSet();
-    if (!d || !d->active() || !isPhoneColumn(combo.dataField()))
-        return;
+    if (!d || !d->active() || !isPhoneColumn(combo.dataField())) return;
     PostWhenEditing(d);
     MultiSelectComboBox(combo, *m_phonesGrid);
     combo.hide();
@@ -632,11 +598,9 @@ void ZonesPage::DBComboBox_Ingressi_Telefoni_Change()
 void ZonesPage::UpdateWiring()
 {
     ds::Dataset &z = m_dm.CDSet_Ingressi;
-    if (!z.active() || z.isEmpty() || z.state() == ds::DatasetState::Insert)
-        return;
+    if (!z.active() || z.isEmpty() || z.state() == ds::DatasetState::Insert) return;
     const int t = ZoneTypeList().indexOf(z.fieldByName(QStringLiteral("_TipoIngresso")).asString());
-    if (t < 0)
-        return; // a type in no list leaves the picture, caption and labels as they were
+    if (t < 0) return; // a type in no list leaves the picture, caption and labels as they were
     if (t != m_wiringType) {
         m_image->setPixmap(WiringPicture(QStringLiteral("B%1").arg(t)));
         m_wiringType = t;

@@ -40,8 +40,9 @@ struct GridCell;
 class ZonesPage : public QWidget
 {
     Q_OBJECT
-public:
-    ZonesPage(TDM &dm, QTabWidget *pageControl, ComboChangeDispatch *dispatch = nullptr, QWidget *parent = nullptr);
+  public:
+    ZonesPage(TDM &dm, QTabWidget *pageControl, ComboChangeDispatch *dispatch = nullptr,
+              QWidget *parent = nullptr);
     ~ZonesPage() override;
 
     TDM &dm() const { return m_dm; }
@@ -89,7 +90,7 @@ public:
     // The picture type shown (-1: none yet).
     int WiringType() const { return m_wiringType; }
 
-private:
+  private:
     void build(QTabWidget *hostPageControl);
     QWidget *buildMessages();
     QWidget *buildFunctions();
