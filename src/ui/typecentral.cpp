@@ -52,6 +52,11 @@ TTypeCentral::TTypeCentral(QWidget *mainWindow, QWidget *parent)
     if (!TypeCentral) TypeCentral = this;
 }
 
+TTypeCentral::~TTypeCentral()
+{
+    if (TypeCentral == this) TypeCentral = nullptr;
+}
+
 bool TTypeCentral::ModelChosen() const
 {
     return m_combo->currentIndex() >= 1;

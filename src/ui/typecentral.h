@@ -19,6 +19,7 @@ class TTypeCentral : public QDialog
     Q_OBJECT
   public:
     explicit TTypeCentral(QWidget *mainWindow, QWidget *parent = nullptr);
+    ~TTypeCentral() override;
 
     void SetCatalogueWindow(TForm_Anagrafica *catalogue) { m_catalogue = catalogue; }
     void SetMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
