@@ -296,6 +296,7 @@ void TForm6::buildClock(QWidget *page)
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("GroupBox_DataOra"));
     auto *form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_clockNow = new QCheckBox(group);
     m_clockNow->setObjectName(QStringLiteral("CheckBox1"));
     m_date = new QDateEdit(group);
@@ -309,6 +310,8 @@ void TForm6::buildClock(QWidget *page)
     const QString tsep = GetTimeSeparator();
     m_time->setDisplayFormat(QStringLiteral("HH") + tsep + QStringLiteral("mm") + tsep +
                              QStringLiteral("ss"));
+    m_date->setMinimumWidth(140);
+    m_time->setMinimumWidth(140);
     m_clockLabel = new QLabel(group);
     m_clockLabel->setObjectName(QStringLiteral("Label2"));
     m_clockLabel->setTextFormat(Qt::PlainText);

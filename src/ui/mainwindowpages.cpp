@@ -1,6 +1,7 @@
 #include "ui/mainwindowpages.h"
 
 #include "store/datamodule.h"
+#include "ui/dbeditors_pages.h"
 #include "ui/grid.h"
 #include "ui/gridops.h"
 #include "ui/mainwindow.h"
@@ -49,8 +50,10 @@ const char *const kBoundMark = "tarnovelleSplitterRefit";
 void BuildPageContents(TForm6 &form)
 {
     // Each page adds its contents here as it is built; pages need the data module.
-    if (TDM *dm = form.env().dm)
+    if (TDM *dm = form.env().dm) {
         new ZonesPage(*dm, form.NestedPageControl(QStringLiteral("PageControl_Ingressi")), &form.Dispatch());
+        new ParameterPages(*dm, &form, &form.Dispatch());
+    }
     ConnectSplitterRefits(form);
 }
 

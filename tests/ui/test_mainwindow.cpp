@@ -717,4 +717,7 @@ TEST_F(MainWindowProgramTest, Screenshot)
     Main()->PageControl()->setCurrentIndex(1);
     Main()->NestedPageControl(QStringLiteral("PageControl_Ingressi"))->setCurrentIndex(2);
     EXPECT_TRUE(SaveScreenshot(Main(), QStringLiteral("mainwindow_zonas"), QSize(1078, 710)));
+    Main()->PageControl()->setCurrentIndex(5);
+    Main()->NestedPageControl(QStringLiteral("PageControl_parametri_vari"))->setCurrentIndex(5);
+    EXPECT_TRUE(SaveScreenshot(Main(), QStringLiteral("mainwindow_fecha_hora"), QSize(1078, 710)));
 }
