@@ -499,6 +499,12 @@ class DispatchTest : public EditorsTest
         outputsGrid->show();
         dispatch.setVocabulary(&t.messages);
     }
+    // Views go before the datasets they show.
+    void TearDown() override
+    {
+        delete zonesGrid;
+        delete outputsGrid;
+    }
     void select(DBGrid *g, ds::Dataset &d, std::initializer_list<int> rows, int current)
     {
         g->clearSelectedRows();

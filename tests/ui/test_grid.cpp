@@ -358,6 +358,8 @@ TEST_F(GridTest, ComboValueReachesEverySelectedRowOnceAtLeastOneIsSelected)
             const bool expected = std::find(c.changed.begin(), c.changed.end(), r) != c.changed.end();
             EXPECT_EQ(t.value(r, "_FuncIngresso").toString(), expected ? "Falla" : "Robo") << "row " << r;
         }
+        // Views let go of a dataset before it goes.
+        combo.setDataSource(nullptr);
         grid->setDataSource(&tree.zonesSource);
     }
 }
