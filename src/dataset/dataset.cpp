@@ -1226,9 +1226,12 @@ void Dataset::notifyRowsChanged(bool selfDirty)
 
 void Dataset::notifyDetails()
 {
+    // A follower may go away (a clone deleted by an observer) while we walk the list.
     const auto followers = m_followers;
-    for (Dataset *d : followers)
-        d->masterMoved();
+    for (Dataset *d : followers) {
+        if (std::find(m_followers.begin(), m_followers.end(), d) != m_followers.end())
+            d->masterMoved();
+    }
 }
 
 void Dataset::disableControls() { ++m_disableCount; }
@@ -1330,9 +1333,7 @@ void Dataset::setRange(const QVariantList &low, const QVariantList &high)
     m_rangeLow = low;
     m_rangeHigh = high;
     m_rangeOn = true;
-    m_viewDirty = true;
-    if (active())
-        first();
+    viewChanged();
 }
 
 void Dataset::cancelRange()
@@ -1344,9 +1345,7 @@ void Dataset::cancelRange()
     m_rangeOn = false;
     m_rangeLow.clear();
     m_rangeHigh.clear();
-    m_viewDirty = true;
-    if (active())
-        first();
+    viewChanged();
 }
 
 bool Dataset::hasRange() const { return m_rangeOn; }
@@ -1357,11 +1356,8 @@ void Dataset::setFilter(FilterFn filter, const QString &text)
         checkBrowseMode();
     m_filter = std::move(filter);
     m_filterText = text;
-    if (m_filtered) {
-        m_viewDirty = true;
-        if (active())
-            first();
-    }
+    if (m_filtered)
+        viewChanged();
 }
 
 void Dataset::setFiltered(bool on)
@@ -1371,9 +1367,18 @@ void Dataset::setFiltered(bool on)
     if (active())
         checkBrowseMode();
     m_filtered = on;
+    viewChanged();
+}
+
+void Dataset::viewChanged()
+{
+    // Another set of rows is visible: views rebuild, and the cursor goes to the first record.
     m_viewDirty = true;
-    if (active())
-        first();
+    if (!active())
+        return;
+    ensureView();
+    notify({DatasetEventKind::Reset});
+    first();
 }
 
 } // namespace ds

@@ -282,7 +282,7 @@ private:
     void requireActive() const;
     void requireRows() const;
     void setState(DatasetState state);
-    void finishCancel();
+    void viewChanged();
 
     friend struct RowSet;
     friend class Field;

@@ -1,7 +1,7 @@
 #include "ui/program.h"
 
 #include "link/comset.h"
-#include "link/sections/zonescodec.h"
+#include "link/sections/sections.h"
 #include "platform/appdir.h"
 #include "platform/ui/dialogs.h"
 #include "store/datamodule.h"
@@ -157,7 +157,7 @@ void TarnovelleProgram::CreateConnectionForm()
     m_order << QStringLiteral("ComSet");
     if (m_windowLink) return; // a link given from outside (tests) comes with its own windows, or none
     m_comSet = std::make_unique<lnk::TComSet>(*m_dm);
-    lnk::zones::RegisterZoneSections(m_comSet->Registry(), *m_dm);
+    lnk::RegisterSections(m_comSet->Registry(), *m_dm);
     m_comSetDialog = new TComSet(*m_comSet, m_dm.get(), SettingsTimeoutStore(m_directory));
     TComSet *dialog = m_comSetDialog;
     m_comSet->SetConnectHandler([dialog] { dialog->ConnectClick(); });

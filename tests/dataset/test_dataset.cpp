@@ -559,3 +559,30 @@ TEST(DatasetEditing, BulkReplacedRowsReachEveryCursorAfterRefresh)
     EXPECT_EQ(ids(*clone), (std::vector<int>{7, 8, 9}));
     EXPECT_TRUE(t.day.isEmpty());
 }
+
+TEST(DatasetEvents, FilterAndRangeChangesResetViewsAndAFollowerMayGoDuringANotice)
+{
+    Tree t;
+    t.fill();
+    int resets = 0;
+    t.root.subscribe([&](const DatasetEvent &e) { resets += e.kind == DatasetEventKind::Reset; });
+    t.root.setFilter([](const RecordView &r) { return r.value(0).toInt() == 2; });
+    t.root.setFiltered(true);
+    EXPECT_EQ(resets, 1);
+    t.root.setRange(QVariant(1), QVariant(1));
+    EXPECT_EQ(resets, 2);
+    t.root.cancelRange();
+    EXPECT_EQ(resets, 3);
+    t.root.setFiltered(false);
+    EXPECT_EQ(resets, 4);
+
+    // An observer of one follower drops another follower (a clone) while the master moves.
+    std::unique_ptr<Dataset> clone = t.day.clone();
+    t.day.subscribe([&](const DatasetEvent &e) {
+        if (e.kind == DatasetEventKind::Reset)
+            clone.reset();
+    });
+    t.root.last();
+    EXPECT_FALSE(clone);
+    EXPECT_EQ(current(t.day), 21);
+}
