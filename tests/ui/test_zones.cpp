@@ -541,6 +541,24 @@ TEST_F(ZonesPageLinkTest, AfterAReadThePageShowsTheReadValues)
     ASSERT_TRUE(cell.isValid());
 }
 
+TEST_F(ZonesPageLinkTest, AChoiceInTheGridGoesOutWithTheNextWrite)
+{
+    page->pageControl()->setCurrentIndex(3);
+    Settle();
+    DBGrid *p = page->phonesGrid();
+    p->scrollTo(p->tableModel()->index(1, 2));
+    QTest::mouseClick(p->viewport(), Qt::LeftButton, Qt::NoModifier, p->cellRect(1, 2).center());
+    ASSERT_TRUE(page->phoneCombo()->isVisible());
+    Q_EMIT page->phoneCombo()->activated(3); // "Call + SMS" for zone 2, phone 2
+    Settle();
+    ASSERT_EQ(dm.CDSet_Ingressi.state(), ds::DatasetState::Browse);
+
+    ASSERT_EQ(link.codec().LogIn(7, 0, true), lnk::TError::LOGINADMIN);
+    const std::vector<uint8_t> written = panel.Part(7, 0);
+    ASSERT_GE(written.size(), 16u);
+    EXPECT_EQ(written[8 + 1], 'T') << "zone 2's second phone as chosen in the grid";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Screenshots
 
