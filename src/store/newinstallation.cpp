@@ -4,6 +4,7 @@
 #include "dataset/rows.h"
 #include "platform/localeinfo.h"
 #include "store/capacities.h"
+#include "store/controlsoff.h"
 #include "store/datamodule.h"
 #include "store/factorydefaults.h"
 #include "store/picklists.h"
@@ -97,18 +98,6 @@ QString receiverLabel(int record, int slotCount)
 {
     return QStringLiteral("Exp. N° ") + num(record / (slotCount / 2 + 1) + 1);
 }
-
-class ControlsOff
-{
-  public:
-    explicit ControlsOff(ds::Dataset &d) : m_d(d) { m_d.disableControls(); }
-    ~ControlsOff() { m_d.enableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-  private:
-    ds::Dataset &m_d;
-};
 
 class Filling
 {

@@ -5,6 +5,7 @@
 #include "store/rules.h"
 
 #include "platform/localeinfo.h"
+#include "store/controlsoff.h"
 #include "store/datamodule.h"
 #include "store/picklists.h"
 
@@ -17,19 +18,6 @@ QString num(int i)
 {
     return QString::number(i);
 }
-
-// Screen updates of a dataset are suspended for a scope.
-class ControlsOff
-{
-  public:
-    explicit ControlsOff(ds::Dataset &d) : m_d(d) { m_d.disableControls(); }
-    ~ControlsOff() { m_d.enableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-  private:
-    ds::Dataset &m_d;
-};
 
 bool hasRows(const ds::Dataset &d)
 {
