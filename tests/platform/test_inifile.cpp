@@ -1,6 +1,7 @@
 // The INI file layer with profile-function semantics, and the program directory.
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,31 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0xFFFF;
-    return st.st_mode & 07777;
-}
 
 class Ini : public ::testing::Test
 {
@@ -83,17 +60,17 @@ TEST_F(Ini, NewSectionsGoLastAndNewKeysJoinTheirSection)
 
 TEST_F(Ini, NamesIgnoreCaseAndTheFirstMatchCounts)
 {
-    writeAll(path, "; a comment\n"
-                   "[Sect5]\n"
-                   "  left  =  12  \n"
-                   "Left=99\n"
-                   "\n"
-                   "[SECT5]\n"
-                   "Top=7\n"
-                   "[Other]\r\n"
-                   "PATH=\r\n"
-                   "line without equals\n"
-                   "x=a=b\n");
+    ASSERT_TRUE(writeAll(path, "; a comment\n"
+                               "[Sect5]\n"
+                               "  left  =  12  \n"
+                               "Left=99\n"
+                               "\n"
+                               "[SECT5]\n"
+                               "Top=7\n"
+                               "[Other]\r\n"
+                               "PATH=\r\n"
+                               "line without equals\n"
+                               "x=a=b\n"));
     EXPECT_EQ(read("SECT5", "Left"), QStringLiteral("12"));
     EXPECT_EQ(read("sect5", "LEFT"), QStringLiteral("12"));
     EXPECT_EQ(read("SECT5", "Top"), QStringLiteral("<def>")); // only the first [SECT5] is read
@@ -165,7 +142,7 @@ TEST_F(Ini, WriteFailsWhenTheDirectoryIsMissing)
 
 TEST_F(Ini, ExistingFileBecomesOwnerOnlyOnWrite)
 {
-    writeAll(path, "[S]\nK=1\n");
+    ASSERT_TRUE(writeAll(path, "[S]\nK=1\n"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(write("S", "K", QStringLiteral("2")));
@@ -175,7 +152,7 @@ TEST_F(Ini, ExistingFileBecomesOwnerOnlyOnWrite)
 
 TEST_F(Ini, DeleteKey)
 {
-    writeAll(path, "[S]\nA=1\nB=2\n[T]\nA=3\n");
+    ASSERT_TRUE(writeAll(path, "[S]\nA=1\nB=2\n[T]\nA=3\n"));
     ASSERT_TRUE(ini.DeleteKey(QStringLiteral("s"), QStringLiteral("a")));
     EXPECT_EQ(readAll(path), QByteArray("[S]\nB=2\n[T]\nA=3\n"));
     EXPECT_TRUE(ini.DeleteKey(QStringLiteral("S"), QStringLiteral("absent")));
@@ -185,7 +162,7 @@ TEST_F(Ini, DeleteKey)
 
 TEST_F(Ini, ByteOrderMarkIsSkipped)
 {
-    writeAll(path, "\xEF\xBB\xBF[S]\nK=v\n");
+    ASSERT_TRUE(writeAll(path, "\xEF\xBB\xBF[S]\nK=v\n"));
     EXPECT_EQ(read("S", "K"), QStringLiteral("v"));
 }
 

@@ -4,6 +4,7 @@
 #include "store/capacities.h"
 #include "store/datamodule.h"
 #include "store/factorydefaults.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using ds::Dataset;
 using ds::FieldDef;
@@ -228,27 +227,6 @@ QStringList dump(const Dataset &root)
     dumpStructure(root, out);
     dumpRows(root, root.rowSet(), QString(), out);
     return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
 }
 
 QStringList filesIn(const QString &dir)

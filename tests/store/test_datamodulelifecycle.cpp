@@ -6,6 +6,7 @@
 #include "store/factorydefaults.h"
 #include "store/settings.h"
 #include "storetestutil.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using ds::Dataset;
 using ds::FieldDef;
@@ -94,26 +93,6 @@ QStringList windowSteps(bool mainVisible, const QString &path)
             "create TypeCentral",     "create Form6",
             "hide taskbar window",    mainVisible ? "show Form6" : "hide Form6",
             "show Form_Anagrafica",   "status " + path};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QStringList catalogues(const QString &dir)

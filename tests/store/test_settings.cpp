@@ -5,6 +5,7 @@
 #include "store/factorydefaults.h"
 #include "store/loginword.h"
 #include "store/settings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,34 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
 
 // The key the settings file is written with.
 constexpr quint16 SettingsKey = 0x5A3C;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0xFFFF;
-    return st.st_mode & 07777;
-}
 
 // The raw stored value of a key, read as plain INI text.
 QString rawValue(const QString &path, const QString &section, const QString &key)
@@ -186,8 +163,8 @@ TEST(CryptingIni, UndecipherableOrNonNumericValueCountsAsMissing)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("c.ini"));
-    writeAll(path, "[SECT8]\nVALUE=$6B$00$3X$00\n[SECT2]\nPATH=$6B$0\n[SECT5]\nLeft=" +
-                       EncipherText(QStringLiteral("12a"), SettingsKey).toLatin1() + "\n");
+    ASSERT_TRUE(writeAll(path, "[SECT8]\nVALUE=$6B$00$3X$00\n[SECT2]\nPATH=$6B$0\n[SECT5]\nLeft=" +
+                                   EncipherText(QStringLiteral("12a"), SettingsKey).toLatin1() + "\n"));
     TCryptingIni ini(path);
     ini.UseInternalVersion(SettingsKey);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("SECT8"), QStringLiteral("VALUE"), 180), 180);
@@ -382,7 +359,7 @@ TEST_F(SettingsFile, NamesAreReadWithoutRegardToCase)
     QByteArray text = readAll(path());
     text.replace("[SECT5]\nLeft=", "[sect5]\nleft=");
     text.replace("[SECT8]\nVALUE=", "[Sect8]\nvalue=");
-    writeAll(path(), text);
+    ASSERT_TRUE(writeAll(path(), text));
     const TIni ini(dir.path());
     EXPECT_EQ(ini.GetPlacem().left, 33);
     EXPECT_EQ(ini.GetTimeout(), 180);
@@ -534,15 +511,15 @@ TEST(FactoryDefaultsFile, EditedValuesAreUsedWhenOfTheRightForm)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(FactoryDefaults::FileName());
-    writeAll(path, "[defaults]\n"
-                   "pswinstallatore=111111\n"
-                   "PswReset=12a456\n"
-                   "PswTeleGestione=1234567\n"
-                   "PswInstallatore4=9876\n"
-                   "CodiceUtente1=000000\n"
-                   "Net_GPRS_PSW=otro secreto\n"
-                   "LoginWord=\n"
-                   "Net_CloudName=nube.example.com:443\n");
+    ASSERT_TRUE(writeAll(path, "[defaults]\n"
+                               "pswinstallatore=111111\n"
+                               "PswReset=12a456\n"
+                               "PswTeleGestione=1234567\n"
+                               "PswInstallatore4=9876\n"
+                               "CodiceUtente1=000000\n"
+                               "Net_GPRS_PSW=otro secreto\n"
+                               "LoginWord=\n"
+                               "Net_CloudName=nube.example.com:443\n"));
     const FactoryDefaults d(dir.path());
     EXPECT_EQ(d.InstallerCode(), QStringLiteral("111111"));
     EXPECT_EQ(d.ResetCode(), QStringLiteral("461730"));            // not six digits
