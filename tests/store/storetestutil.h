@@ -57,3 +57,74 @@ inline int StoredRowsInTree(const TDM &dm)
         total += count;
     return total;
 }
+
+#include "platform/localeinfo.h"
+#include "store/capacities.h"
+#include "store/factorydefaults.h"
+#include "store/storehooks.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Store hooks that record what the rules tell the windows.
+struct RecordingHooks : StoreHooks
+{
+    bool busy = false;
+    QStringList warnings;
+    int invalidations = 0;
+    bool transferBusy() const override { return busy; }
+    void warn(const QString &text) override { warnings << text; }
+    void invalidateMessages() override { ++invalidations; }
+};
+
+// A data module made the program's DM for the test, with a factory defaults file of its own in a
+// temporary folder; the capacities are the defaults before and after. `hooks` outlives the module;
+// the tests that watch the rules hand it over.
+class DataModuleTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ResetCapacities();
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<FactoryDefaults>(dir.path());
+        dm.setFactoryDefaults(defaults.get());
+        DM = &dm;
+    }
+    void TearDown() override
+    {
+        DM = nullptr;
+        ResetCapacities();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FactoryDefaults> defaults;
+    RecordingHooks hooks;
+    TDM dm;
+};
+
+// The same with the separators ":" and "/" in force whatever the machine's locale, and the machine's
+// own put back afterwards.
+class PanelSeparatorsTest : public DataModuleTest
+{
+  protected:
+    void SetUp() override
+    {
+        m_time = GetTimeSeparator();
+        m_date = GetDateSeparator();
+        OverrideLocaleSeparators(QStringLiteral(":"), QStringLiteral("/"));
+        DataModuleTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DataModuleTest::TearDown();
+        OverrideLocaleSeparators(m_time, m_date);
+    }
+
+  private:
+    QString m_time, m_date;
+};

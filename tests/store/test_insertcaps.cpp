@@ -11,23 +11,9 @@
 
 namespace {
 
-class StoreFixture : public ::testing::Test
+class StoreFixture : public DataModuleTest
 {
   protected:
-    void SetUp() override
-    {
-        ResetCapacities();
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        DM = &dm;
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        ResetCapacities();
-    }
-
     // An editor's insert: append, number the row, post. False when the row was refused.
     static bool appendRow(ds::Dataset &d)
     {
@@ -45,10 +31,6 @@ class StoreFixture : public ::testing::Test
             d.remove();
         }
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
-    TDM dm;
 };
 
 // Caps copied from the insert-limit table, worked out for two models.

@@ -21,36 +21,13 @@ namespace {
 using Values = std::vector<std::pair<const char *, QVariant>>;
 const QVariant Null;
 
-struct Recorder : StoreHooks
-{
-    bool busy = false;
-    QStringList warnings;
-    int invalidations = 0;
-    bool transferBusy() const override { return busy; }
-    void warn(const QString &text) override { warnings << text; }
-    void invalidateMessages() override { ++invalidations; }
-};
-
-class NewInstallation : public ::testing::Test
+class NewInstallation : public PanelSeparatorsTest
 {
   protected:
     void SetUp() override
     {
-        ResetCapacities();
-        m_time = GetTimeSeparator();
-        m_date = GetDateSeparator();
-        OverrideLocaleSeparators(QStringLiteral(":"), QStringLiteral("/"));
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
+        PanelSeparatorsTest::SetUp();
         dm.setHooks(&hooks);
-        DM = &dm;
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        OverrideLocaleSeparators(m_time, m_date);
-        ResetCapacities();
     }
 
     // Checks the given fields of the current row of d.
@@ -78,14 +55,6 @@ class NewInstallation : public ::testing::Test
         }
         d.first();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
-    Recorder hooks;
-    TDM dm;
-
-  private:
-    QString m_time, m_date;
 };
 
 TEST_F(NewInstallation, LT560RowsOfEveryTable)

@@ -13,16 +13,6 @@
 
 namespace {
 
-struct Recorder : StoreHooks
-{
-    bool busy = false;
-    QStringList warnings;
-    int invalidations = 0;
-    bool transferBusy() const override { return busy; }
-    void warn(const QString &text) override { warnings << text; }
-    void invalidateMessages() override { ++invalidations; }
-};
-
 const QString DuplicateUser = QStringLiteral("Peligro múltiples usuarios tienen el mismo pasword");
 const QString InstallationCode =
     QStringLiteral("Peligo uno o mas usuarios tienen el mismo código\r\n"
@@ -57,27 +47,15 @@ TEST(AcceptedTexts, DatesTimesAndPulsesTakeTheirAcceptedForm)
     EXPECT_THROW(AcceptedPulseTime(QStringLiteral("00:0x:00"), QStringLiteral(":")), ds::DatasetError);
 }
 
-class Rules : public ::testing::Test
+class Rules : public PanelSeparatorsTest
 {
   protected:
     void SetUp() override
     {
-        ResetCapacities();
-        m_time = GetTimeSeparator();
-        m_date = GetDateSeparator();
-        OverrideLocaleSeparators(QStringLiteral(":"), QStringLiteral("/"));
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        DM = &dm;
+        PanelSeparatorsTest::SetUp();
+        if (HasFatalFailure()) return;
         dm.AddDataSet(PanelModelLT560);
         dm.setHooks(&hooks);
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        OverrideLocaleSeparators(m_time, m_date);
-        ResetCapacities();
     }
 
     // A plain write as the panel sections make it: position, edit, set, post.
@@ -106,14 +84,6 @@ class Rules : public ::testing::Test
         c->setRecNo(recNo);
         return c->fieldByName(QString::fromLatin1(field)).value();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
-    Recorder hooks;
-    TDM dm;
-
-  private:
-    QString m_time, m_date;
 };
 
 TEST_F(Rules, TimeAndDateFieldsAreRewrittenWhoeverWritesThem)
