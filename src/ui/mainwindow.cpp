@@ -686,8 +686,11 @@ void TForm6::Action6Execute()
 
 void TForm6::Action4Execute()
 {
-    if (Action(QStringLiteral("Action4"))->isChecked()) {
-        recicle(100, false);
+    QAction *live = Action(QStringLiteral("Action4"));
+    if (live->isChecked()) {
+        // A start the link refuses (another transfer under way, no link chosen) leaves the monitor
+        // off: a checked button would later stop the runner's timer under someone else's transfer.
+        if (!m_env.link || !m_env.link->RecicleCommand(100, false)) live->setChecked(false);
     } else {
         if (m_env.link) m_env.link->StopRunnerTimer();
         recicle(101, false);

@@ -34,12 +34,13 @@ class RecordingLink : public MainWindowLink
     int connectionDialogs = 0;
     int traces = 0;
     bool busy = false;
+    bool refuse = false; // RecicleCommand refuses every start
     int timeout = 180;
 
     bool RecicleCommand(int code, bool rwb) override
     {
         commands.emplace_back(code, rwb);
-        return true;
+        return !refuse;
     }
     bool IsBusy() const override { return busy; }
     void StopRunnerTimer() override { ++stops; }

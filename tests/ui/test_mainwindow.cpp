@@ -311,6 +311,21 @@ TEST_F(MainWindowTest, LiveStatusOnAndOffAndLeavingTheTestPage)
     Page(4);
     EXPECT_TRUE(link.commands.empty());
     EXPECT_EQ(link.stops, 2);
+
+    // Pressed while that transfer runs: the link refuses the start, the button stays off, and
+    // neither pressing it again nor leaving the page stops the runner under the other transfer.
+    link.refuse = true;
+    Page(TForm6::kTestPage);
+    A("Action4")->trigger();
+    EXPECT_FALSE(A("Action4")->isChecked());
+    EXPECT_EQ(link.commands, (std::vector<Command>{{100, false}}));
+    Page(4);
+    EXPECT_EQ(link.commands, (std::vector<Command>{{100, false}}));
+    EXPECT_EQ(link.stops, 2);
+    Page(TForm6::kTestPage);
+    A("Action4")->trigger();
+    EXPECT_FALSE(A("Action4")->isChecked());
+    EXPECT_EQ(link.stops, 2);
 }
 
 TEST_F(MainWindowTest, HiddenTestCommands)
