@@ -18,16 +18,9 @@
 using namespace lnk::zones;
 using emu::Hex;
 using emu::HexText;
+using emu::Image;
 
 namespace {
-
-// `hex` followed by `fill` up to `length` bytes.
-std::vector<uint8_t> Image(const std::string &hex, std::size_t length, uint8_t fill)
-{
-    std::vector<uint8_t> bytes = Hex(hex);
-    bytes.resize(length, fill);
-    return bytes;
-}
 
 using FieldValues = std::map<QString, QVariant>;
 

@@ -18,15 +18,9 @@
 using namespace lnk;
 using emu::Hex;
 using emu::HexText;
+using emu::Image;
 
 namespace {
-
-std::vector<uint8_t> Image(const std::string &hex, std::size_t length, uint8_t fill)
-{
-    std::vector<uint8_t> bytes = Hex(hex);
-    bytes.resize(length, fill);
-    return bytes;
-}
 
 // A new installation of the data module (64 zones and every default row) with the zone sections
 // registered, talking to the emulator over the serial side.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,14 @@ inline std::vector<uint8_t> Hex(const std::string &text)
     for (const QString &item : QString::fromStdString(text).split(u' ', Qt::SkipEmptyParts))
         out.push_back(static_cast<uint8_t>(item.toUInt(nullptr, 16)));
     return out;
+}
+
+// A section image: the bytes of `hex`, then `fill` up to `length` bytes.
+inline std::vector<uint8_t> Image(const std::string &hex, std::size_t length, uint8_t fill)
+{
+    std::vector<uint8_t> bytes = Hex(hex);
+    bytes.resize(length, fill);
+    return bytes;
 }
 
 // {0x02, 0x00} -> "02 00".
