@@ -42,9 +42,16 @@ QString ProgressBarCaption(const QString &text, float value)
     return text + QLatin1Char(' ') + QString::number(double(value), 'f', 1);
 }
 
+// The plain track covers the work rectangle and one more column and row (the rounded rectangle is
+// drawn to the work rectangle's right and bottom edges inclusive); the fill is measured on that.
+static QRect PlainTrackRect(const QRect &rect)
+{
+    return rect.adjusted(1, 1, 0, 0);
+}
+
 QRect ProgressBarFillRect(const QRect &rect, float value)
 {
-    const QRect r = rect.adjusted(1, 1, -1, -1);
+    const QRect r = PlainTrackRect(rect);
     return QRect(r.left(), r.top(), FillWidth(r.width(), value), r.height());
 }
 
@@ -79,7 +86,7 @@ void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, fl
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(Qt::NoPen);
         painter.setBrush(kTrack);
-        painter.drawRoundedRect(r, 1.5, 1.5);
+        painter.drawRoundedRect(PlainTrackRect(rect), 1.5, 1.5);
         const QRect fill = ProgressBarFillRect(rect, value);
         if (fill.width() > 0) {
             painter.setBrush(kFill);

@@ -206,18 +206,23 @@ int FilledColumns(const QImage &img, int row)
 
 TEST(ProgressBar, PlainFillFollowsTheValue)
 {
+    // The work rectangle is the bar less one pixel each side; the track and the fill reach one
+    // column and one row further (to the bar's right and bottom edge pixels).
     const QRect rect(0, 0, 102, 20);
     EXPECT_EQ(ProgressBarFillRect(rect, 0).width(), 0);
-    EXPECT_EQ(ProgressBarFillRect(rect, 50).width(), 50);
-    EXPECT_EQ(ProgressBarFillRect(rect, 100).width(), 100);
-    EXPECT_EQ(ProgressBarFillRect(rect, 150).width(), 150) << "past the track, clipped by the painter only";
+    EXPECT_EQ(ProgressBarFillRect(rect, 50), QRect(1, 1, 50, 19)) << "trunc(50 / 100 x 101)";
+    EXPECT_EQ(ProgressBarFillRect(rect, 100), QRect(1, 1, 101, 19));
+    EXPECT_EQ(ProgressBarFillRect(rect, 150).width(), 151) << "past the track, clipped by the painter only";
     EXPECT_EQ(ProgressBarFillRect(rect, 2).width(), 2);
 
     // Rows 2 (below the rounded corner) of the painted pictures.
     EXPECT_EQ(FilledColumns(Paint(0), 2), 0) << "the track only";
     EXPECT_EQ(Paint(0).pixel(50, 2), qRgb(0xEB, 0xEB, 0xEB));
+    EXPECT_EQ(Paint(0).pixel(101, 2), qRgb(0xEB, 0xEB, 0xEB)) << "the track's last column";
+    EXPECT_EQ(Paint(0).pixel(0, 2), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(Paint(0).pixel(50, 19), qRgb(0xEB, 0xEB, 0xEB)) << "the track's last row";
     EXPECT_EQ(FilledColumns(Paint(50), 2), 50);
-    EXPECT_EQ(FilledColumns(Paint(100), 2), 100);
+    EXPECT_EQ(FilledColumns(Paint(100), 2), 101);
     const QImage over = Paint(150);
     EXPECT_EQ(FilledColumns(over, 2), 101) << "everything from the track's start to the picture's edge";
     // Value 2: the filled part is narrower than the square end, which is not drawn.
