@@ -123,14 +123,7 @@ class ZonesRoundTrip : public emu::LinkFixture, public ::testing::WithParamInter
         UseSerial();
     }
 
-    void SetModel()
-    {
-        ds::Dataset &t = dm.CDSet_Tarnovelle;
-        t.edit();
-        t.fieldByName("_TipoCentrale").setString(PanelModelNames().value(GetParam().index));
-        t.fieldByName("_PswTeleGestione").setString("123456");
-        t.post();
-    }
+    void SetModel() { AddInstallation(GetParam().index, QStringLiteral("123456")); }
 
     int RunStep(int step, bool write)
     {

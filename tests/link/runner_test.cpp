@@ -1,3 +1,4 @@
+#include "emulator/installation.h"
 #include "emulator/loopbackcloud.h"
 #include "emulator/panelemulator.h"
 #include "emulator/recordingview.h"
@@ -82,19 +83,7 @@ class RunnerTest : public ::testing::Test
         runner.SetTickInterval(0);
     }
 
-    void AddInstallation(int model)
-    {
-        ds::Dataset &t = dm.CDSet_Tarnovelle;
-        if (t.isEmpty()) {
-            t.append();
-            t.fieldByName("_ID").setInteger(1);
-        } else {
-            t.edit();
-        }
-        t.fieldByName("_TipoCentrale").setString(PanelModelNames().value(model));
-        t.fieldByName("_PswTeleGestione").setString(QStringLiteral("123456"));
-        t.post();
-    }
+    void AddInstallation(int model) { emu::SetInstallation(dm, model, QStringLiteral("123456")); }
 
     void UseSerial()
     {

@@ -36,11 +36,7 @@ class ZoneSectionLink : public emu::LinkFixture
         dm.setFactoryDefaults(defaults.get());
         dm.AddDataSet(model);
         emu::LinkFixture::SetUp();
-        if (model != PanelModelLT560) {
-            dm.CDSet_Tarnovelle.edit();
-            dm.CDSet_Tarnovelle.fieldByName("_TipoCentrale").setString(PanelModelNames().value(model));
-            dm.CDSet_Tarnovelle.post();
-        }
+        if (model != PanelModelLT560) AddInstallation(model, QStringLiteral("123456"));
         zones::RegisterZoneSections(link.Registry(), dm);
         UseSerial();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/installation.h"
 #include "emulator/loopbackcloud.h"
 #include "emulator/panelemulator.h"
 #include "emulator/recordingview.h"
@@ -32,19 +33,7 @@ class LinkFixture : public ::testing::Test
         link.exchange().SetTiming({300, 10});
     }
 
-    void AddInstallation(int model, const QString &code)
-    {
-        ds::Dataset &t = dm.CDSet_Tarnovelle;
-        if (t.isEmpty()) {
-            t.append();
-            t.fieldByName("_ID").setInteger(1);
-        } else {
-            t.edit();
-        }
-        t.fieldByName("_TipoCentrale").setString(PanelModelNames().value(model));
-        t.fieldByName("_PswTeleGestione").setString(code);
-        t.post();
-    }
+    void AddInstallation(int model, const QString &code) { SetInstallation(dm, model, code); }
 
     void UseSerial()
     {
