@@ -30,6 +30,25 @@ bool holds(ds::Field &f, int value)
     return !f.isNull() && f.asInteger() == value;
 }
 
+// Every input k (1..5) of the radio devices that names the zone in _In k is rewritten: _Input k
+// becomes `label` and _In k becomes `id`.
+void rewriteDeviceInputs(ds::Dataset &devices, int zoneId, const QString &label, int id)
+{
+    if (!hasRows(devices)) return;
+    const ControlsOff devicesOff(devices);
+    auto cursor = devices.clone();
+    for (int k = 1; k <= 5; ++k) {
+        for (cursor->first(); !cursor->eof(); cursor->next()) {
+            ds::Field &in = cursor->fieldByName(QStringLiteral("_In") + num(k));
+            if (!holds(in, zoneId)) continue;
+            cursor->edit();
+            cursor->fieldByName(QStringLiteral("_Input") + num(k)).setString(label);
+            in.setInteger(id);
+            cursor->post();
+        }
+    }
+}
+
 QString accepted(const QString &text, const QString &separator, std::initializer_list<int> maxima)
 {
     const int parts = int(maxima.size());
@@ -125,20 +144,7 @@ void TDM::CDSet_Ingressi_NomeChange(ds::Field &sender)
     const QString name = text(QStringLiteral("_Nome"));
 
     const ControlsOff zonesOff(CDSet_Ingressi);
-    if (hasRows(CDSet_DeviceRadio)) {
-        const ControlsOff devicesOff(CDSet_DeviceRadio);
-        auto devices = CDSet_DeviceRadio.clone();
-        for (int k = 1; k <= 5; ++k) {
-            for (devices->first(); !devices->eof(); devices->next()) {
-                ds::Field &in = devices->fieldByName(QStringLiteral("_In") + num(k));
-                if (!holds(in, zoneId)) continue;
-                devices->edit();
-                devices->fieldByName(QStringLiteral("_Input") + num(k)).setString(name);
-                in.setInteger(zoneId);
-                devices->post();
-            }
-        }
-    }
+    rewriteDeviceInputs(CDSet_DeviceRadio, zoneId, name, zoneId);
 
     // The zone's Contact ID event follows the system events.
     ds::Dataset &events = CDSet_ContactID_Eventi;
@@ -166,19 +172,7 @@ void TDM::CDSet_Ingressi_TipoIngressoChange(ds::Field &sender)
 
 void TDM::AggiornaListaIngressi_nella_tabella_CDSet_ZoneRadio(int zoneId)
 {
-    if (!hasRows(CDSet_DeviceRadio560)) return;
-    const ControlsOff devicesOff(CDSet_DeviceRadio560);
-    auto devices = CDSet_DeviceRadio560.clone();
-    for (int k = 1; k <= 5; ++k) {
-        for (devices->first(); !devices->eof(); devices->next()) {
-            ds::Field &in = devices->fieldByName(QStringLiteral("_In") + num(k));
-            if (!holds(in, zoneId)) continue;
-            devices->edit();
-            devices->fieldByName(QStringLiteral("_Input") + num(k)).setString(QString());
-            in.setInteger(0);
-            devices->post();
-        }
-    }
+    rewriteDeviceInputs(CDSet_DeviceRadio560, zoneId, QString(), 0);
 }
 
 // Rule 3: a message text reaches every _Msg k whose _IMsg k names the message, in zones, outputs,
