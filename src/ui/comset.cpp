@@ -4,6 +4,7 @@
 #include "store/datamodule.h"
 #include "store/settings.h"
 #include "ui/dbeditors.h"
+#include "ui/splash.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -394,10 +395,48 @@ void TComSet::ConnectClick()
     EnableAtEnd enableOk{m_connect};
     if (Settings().IsCloud()) {
         m_link.State().RetryCount = lnk::kCloudRetryBudget;
-        if (m_cloudConnect && m_cloudConnect()) hide();
+        connectCloud();
         return;
     }
     connectSerial();
+}
+
+bool TComSet::ValidCloudId(const QString &id)
+{
+    if (id.size() != 32) return false;
+    for (const QChar c : id)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+    return true;
+}
+
+void TComSet::connectCloud()
+{
+    // A client that exists goes first, connected or not.
+    dropCloudClient(false);
+    QString id;
+    if (m_dm && m_dm->CDSet_Tarnovelle.active() && !m_dm->CDSet_Tarnovelle.isEmpty())
+        if (ds::Field *f = m_dm->CDSet_Tarnovelle.findField(QStringLiteral("_Net_IDCode"))) id = f->asString();
+    const bool valid = ValidCloudId(id);
+    bool connected = false;
+    {
+        // The waiting window stays on top: it goes before any message.
+        struct CloseWait
+        {
+            QWidget *form;
+            bool opened;
+            ~CloseWait()
+            {
+                if (opened) TSplash::FineAttesa(form);
+            }
+        } closeWait{this, TSplash::AvvioAttesa(this, this, QStringLiteral("Connectando..."))};
+        if (valid) connected = m_cloudConnect && m_cloudConnect();
+    }
+    if (!valid)
+        platform::CurrentDialogs().ShowMessage(this, QStringLiteral("Ingrese el dato del panel"));
+    else if (connected)
+        hide();
+    else
+        platform::CurrentDialogs().ShowMessage(this, QStringLiteral("disconnected !!!!"));
 }
 
 void TComSet::connectSerial()

@@ -14,8 +14,9 @@
 //
 // OK (`Connect`): the empty choice only hides the dialog; a serial choice drops a cloud client that
 // exists, opens the port on the choice at the chosen speed (a port error is shown as a message) and
-// hides the dialog; the cloud choice runs the cloud connection hook (the dialog hides when it
-// reports a connection). "CANC" and Escape hide the dialog.
+// hides the dialog; the cloud choice checks the cloud ID and runs the cloud connection hook under
+// the waiting window (the dialog hides when it reports a connection). "CANC" and Escape hide the
+// dialog.
 //
 //   TComSet *dlg = new TComSet(link, &dm, SettingsTimeoutStore(appDir));  // TIME OUT from the file
 //   link.SetConnectHandler([dlg] { dlg->ConnectClick(); });  // a send without a port object
@@ -90,9 +91,13 @@ class TComSet : public QDialog
     {
         m_cloudRelease = std::move(release);
     }
-    // The cloud branch of OK: true when the client is connected (the dialog then hides). Without
-    // it OK with the cloud choice leaves the dialog as it is.
+    // The cloud branch of OK: true when the client is connected (the dialog then hides). OK first
+    // drops a client that exists and opens the waiting window "Connectando..."; the hook runs only
+    // for a cloud ID of 32 letters and digits ("Ingrese el dato del panel" otherwise), and a hook
+    // that does not connect, or none, ends with "disconnected !!!!" and the dialog open.
     void SetCloudConnect(std::function<bool()> connect) { m_cloudConnect = std::move(connect); }
+    // A cloud ID the request may carry: exactly 32 letters and digits.
+    static bool ValidCloudId(const QString &id);
     // The cloud client's trace (read-only, hidden; a double click clears it).
     QPlainTextEdit *Memo1() const { return m_memo; }
 
@@ -124,6 +129,7 @@ class TComSet : public QDialog
     void showChoice(const QString &choice);
     void dropCloudClient(bool traceIt);
     void connectSerial();
+    void connectCloud();
 
     lnk::TComSet &m_link;
     TDM *m_dm;

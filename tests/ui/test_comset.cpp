@@ -8,6 +8,7 @@
 #include "store/datamodule.h"
 #include "store/settings.h"
 #include "ui/dbeditors.h"
+#include "ui/splash.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,6 +98,7 @@ class ComSetTest : public ::testing::Test
         QTest::keyClicks(Combo()->lineEdit(), path);
         QCoreApplication::processEvents();
     }
+    static bool ValidId(const QString &id) { return TComSet::ValidCloudId(id); }
     bool Shown(const char *group) const { return Find<QWidget>(group)->isVisibleTo(dlg.get()); }
 
     TDM dm;
@@ -452,11 +454,14 @@ TEST_F(ComSetTest, SwitchingFromTheCloudDropsTheClientBeforeThePortOpens)
 
 TEST_F(ComSetTest, CloudChoiceIsKeptAndConnectsOnlyThroughItsHook)
 {
+    platform::ScriptedDialogs script;
+    platform::DialogsOverride use(script);
     Make();
     dlg->show();
     Choose(kCloud);
     dlg->ConnectClick();
     EXPECT_TRUE(dlg->isVisible()) << "no cloud client to connect";
+    EXPECT_EQ(script.texts(), std::vector<QString>{"disconnected !!!!"});
     EXPECT_EQ(link.Settings().LinkChoice(), kCloud);
     EXPECT_TRUE(Find<QPushButton>("Connect")->isEnabled());
     EXPECT_EQ(link.State().RetryCount, lnk::kCloudRetryBudget);
@@ -475,6 +480,61 @@ TEST_F(ComSetTest, CloudChoiceIsKeptAndConnectsOnlyThroughItsHook)
     dlg->ConnectClick();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(Find<QPushButton>("Connect")->isEnabled());
+    EXPECT_EQ(script.texts(), (std::vector<QString>{"disconnected !!!!", "disconnected !!!!"}));
+}
+
+TEST_F(ComSetTest, CloudOkChecksTheIdUnderTheWaitingWindow)
+{
+    platform::ScriptedDialogs script;
+    platform::DialogsOverride use(script);
+    Make();
+    dlg->show();
+    Choose(kCloud);
+    int hookRuns = 0;
+    QString waitText;
+    dlg->SetCloudConnect([&] {
+        ++hookRuns;
+        if (QLabel *l = TSplash::WaitLabel()) waitText = l->text();
+        return false;
+    });
+    struct Case
+    {
+        QString id;
+        bool valid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), true},
+        {QStringLiteral("0123456789abcdef0123456789abcdeZ"), true},
+        {QStringLiteral("0123456789ABCDEF0123456789ABCDE"), false},   // 31 characters
+        {QStringLiteral("0123456789ABCDEF0123456789ABCDEF0"), false}, // 33
+        {QStringLiteral("0123456789ABCDEF0123456789ABCD/F"), false},
+        {QStringLiteral("0123456789ABCDEF 123456789ABCDEF"), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases) {
+        ds::Dataset &t = dm.CDSet_Tarnovelle;
+        t.edit();
+        t.fieldByName("_Net_IDCode").setString(c.id);
+        t.post();
+        script.shown.clear();
+        hookRuns = 0;
+        waitText.clear();
+        StubCloud old;
+        link.SetCloud(&old);
+        dlg->ConnectClick();
+        EXPECT_EQ(old.disconnects, 1) << "a client that exists goes first";
+        EXPECT_EQ(link.Cloud(), nullptr);
+        EXPECT_EQ(ValidId(c.id), c.valid) << c.id.toStdString();
+        EXPECT_EQ(hookRuns, c.valid ? 1 : 0) << c.id.toStdString();
+        EXPECT_EQ(waitText, c.valid ? "Connectando..." : "") << "the hook runs under the waiting window";
+        EXPECT_EQ(script.texts(),
+                  std::vector<QString>{c.valid ? QStringLiteral("disconnected !!!!")
+                                               : QStringLiteral("Ingrese el dato del panel")})
+            << c.id.toStdString();
+        EXPECT_EQ(TSplash::WaitForm(), nullptr) << "the waiting window is closed";
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(Find<QPushButton>("Connect")->isEnabled());
+    }
 }
 
 TEST_F(ComSetTest, EscapeAndCancelHideTheDialog)
