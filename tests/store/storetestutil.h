@@ -27,6 +27,16 @@ inline void PrintTo(const QVariant &value, std::ostream *os)
 #include <functional>
 #include <map>
 
+// A field of a hand-made test dataset.
+inline ds::FieldDef field(const QString &name, ds::FieldKind kind, int size = 0)
+{
+    ds::FieldDef f;
+    f.name = name;
+    f.kind = kind;
+    f.size = size;
+    return f;
+}
+
 // Rows stored in the whole tree of the data module (every installation), per dataset name.
 inline std::map<QString, int> StoredRowsPerTable(const TDM &dm)
 {

@@ -4,6 +4,7 @@
 #include "store/capacities.h"
 #include "store/datamodule.h"
 #include "store/factorydefaults.h"
+#include "storetestutil.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -20,15 +21,6 @@ using ds::FieldDef;
 using ds::FieldKind;
 
 namespace {
-
-FieldDef field(const QString &name, FieldKind kind, int size = 0)
-{
-    FieldDef f;
-    f.name = name;
-    f.kind = kind;
-    f.size = size;
-    return f;
-}
 
 FieldDef nested(const QString &name, const QString &dataset)
 {

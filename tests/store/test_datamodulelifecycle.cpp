@@ -21,15 +21,6 @@ using ds::FieldKind;
 
 namespace {
 
-FieldDef field(const QString &name, FieldKind kind, int size = 0)
-{
-    FieldDef f;
-    f.name = name;
-    f.kind = kind;
-    f.size = size;
-    return f;
-}
-
 // A small installation tree: installations and their zones.
 struct Tree
 {
