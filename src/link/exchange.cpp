@@ -115,12 +115,16 @@ TError Exchange::StatusResult(uint8_t status, uint16_t command)
     }
 }
 
+int Exchange::RetryBudget() const
+{
+    return settings_.IsCloud() ? CloudRetryBudget() : kSerialRetryBudget;
+}
+
 TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
 {
     state_.RxCount = 0;
     if (data.size() > static_cast<std::size_t>(kMaxRequestData)) {
-        state_.RetryMax =
-            settings_.IsCloud() ? (cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget) : kSerialRetryBudget;
+        state_.RetryMax = RetryBudget();
         return TError::SENDFAULT;
     }
     return settings_.IsCloud() ? CloudExchange(command, part, data, rw)
@@ -159,7 +163,7 @@ TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const 
 
 TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
 {
-    state_.RetryMax = cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget;
+    state_.RetryMax = CloudRetryBudget();
     if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_) return TError::SENDFAULT;
 
     int n = cloud_->ReceiveData(std::span<uint8_t>(state_.RxBuffer.data(), state_.RxBuffer.size()),

@@ -52,6 +52,10 @@ class Exchange
     void SetCloud(CloudTransport *cloud) { cloud_ = cloud; }
     CloudTransport *Cloud() const { return cloud_; }
 
+    // Tries a request gets on the transport the settings choose: the cloud transport's own budget
+    // (the default cloud budget while none is plugged in), or the serial one.
+    int RetryBudget() const;
+
     void SetTrace(TraceSink *trace) { trace_ = trace; }
     // Which DATA bytes a dump hides; DefaultTraceMask unless told otherwise.
     void SetTraceMask(std::function<TraceMask(int step, int part, bool received)> mask);
@@ -72,6 +76,7 @@ class Exchange
     TError StatusResult(uint8_t status, uint16_t command);
     void Memo(const QString &line);
     bool TraceVisible() const { return trace_ && trace_->IsTraceVisible(); }
+    int CloudRetryBudget() const { return cloud_ ? cloud_->RetryBudget() : kCloudRetryBudget; }
 
     LinkState &state_;
     LinkSettings &settings_;

@@ -60,9 +60,7 @@ bool TransferRunner::RecicleCommand(int tabCmd, bool rw)
     state_.PartIndex = 0;
     state_.TransferRW = rw ? kWrite : kRead;
     // Each transfer starts with the whole budget of the chosen transport.
-    state_.RetryCount = settings_.IsCloud()
-                            ? (exchange_.Cloud() ? exchange_.Cloud()->RetryBudget() : kCloudRetryBudget)
-                            : kSerialRetryBudget;
+    state_.RetryCount = exchange_.RetryBudget();
     timer_.start();
     return true;
 }
