@@ -7,7 +7,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarnovelle"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Windows come and go during start-up (the about window hides before the login shows); the
     // program ends only through its own exit paths.
