@@ -1,6 +1,7 @@
 #include "link/codec.h"
 
 #include "dataset/dataset.h"
+#include "link/browsemode.h"
 #include "store/datamodule.h"
 
 #include <algorithm>
@@ -150,20 +151,10 @@ TError Codec::Login()
 
 namespace {
 
-// Leaves edit mode on every dataset, swallowing what a failing post raises: the step's own result
-// already tells the failure.
 void BrowseAll(const std::vector<ds::Dataset *> &datasets)
 {
-    for (ds::Dataset *d : datasets) {
-        try {
-            if (d->active()) d->checkBrowseMode();
-        } catch (const std::exception &) {
-            try {
-                d->cancel();
-            } catch (const std::exception &) {
-            }
-        }
-    }
+    for (ds::Dataset *d : datasets)
+        LeaveEditMode(*d);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "link/runner.h"
 
+#include "link/browsemode.h"
 #include "link/scripts.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
@@ -11,18 +12,6 @@ namespace {
 const QString kOtherPanelQuestion =
     QStringLiteral("Adventencia usted está usando una central diferente\r\nPreviamente selecciondad para "
                    "continuar en caso contrario?");
-
-void Browse(ds::Dataset &d)
-{
-    try {
-        if (d.active()) d.checkBrowseMode();
-    } catch (const std::exception &) {
-        try {
-            d.cancel();
-        } catch (const std::exception &) {
-        }
-    }
-}
 
 bool IsModel(int m)
 {
@@ -107,7 +96,7 @@ void TransferRunner::Timer1Timer()
     view_->ShowBusyFrame(state_.AnimationFrame);
     state_.AnimationFrame = frames > 0 ? (state_.AnimationFrame + 1) % frames : 0;
 
-    Browse(dm_.CDSet_Tarnovelle);
+    LeaveEditMode(dm_.CDSet_Tarnovelle);
 
     const int step =
         state_.ScriptIndex < state_.LinkScript.size() ? state_.LinkScript[state_.ScriptIndex] : kStepEnd;
@@ -313,7 +302,7 @@ void TransferRunner::End(int endStep)
     view_->SetLiveStatusChecked(false);
 
     for (ds::Dataset *d : dm_.dataSets())
-        Browse(*d);
+        LeaveEditMode(*d);
 
     view_->RunPageChange();
     state_.SystemType.SystemConfirm = false;
