@@ -68,15 +68,16 @@ template <class Fn> void ForEachRecord(ds::Dataset &d, Fn &&fn)
     }
 }
 
-// The zone records whose _ID lies in first..first + 7, in record order, as (position in the
-// range, record number): the eight zones of one part of sections 7 and 8.
-template <class Fn> void ForEachZoneOfPart(ds::Dataset &zones, int part, Fn &&fn)
+// The records whose _ID lies in part x 8 + 1 .. part x 8 + 8, in record order, each called with its
+// position among them: the eight zones of one part of sections 7 and 8, the eight outputs of one
+// part of section 6.
+template <class Fn> void ForEachRecordOfPart(ds::Dataset &d, int part, Fn &&fn)
 {
     const int low = part * kSlot + 1;
     const int high = low + kSlot - 1;
     int i = 0;
-    ForEachRecord(zones, [&](int) {
-        const int id = Int(zones, QStringLiteral("_ID"));
+    ForEachRecord(d, [&](int) {
+        const int id = Int(d, QStringLiteral("_ID"));
         if (id >= low && id <= high) fn(i++);
     });
 }
@@ -135,13 +136,8 @@ void Encode6(TDM &dm, int part, std::span<uint8_t> out)
     Fill(out, 0);
     ds::Dataset &outputs = dm.CDSet_Uscite;
     ds::Dataset &links = dm.CDSet_InLink;
-    const int low = part * kSlot + 1;
-    const int high = low + kSlot - 1;
-    int i = 0;
-    ForEachRecord(outputs, [&](int) {
-        const int id = Int(outputs, QStringLiteral("_ID"));
-        if (id < low || id > high) return;
-        const std::span<uint8_t> slot = SubArea(out, std::size_t(i++) * kSlot, kSlot);
+    ForEachRecordOfPart(outputs, part, [&](int i) {
+        const std::span<uint8_t> slot = SubArea(out, std::size_t(i) * kSlot, kSlot);
         ForEachRecord(links, [&](int) {
             const int zone = Int(links, QStringLiteral("_ID"));
             if (zone >= 1 && zone <= kSlot * kSlot) PutGroupBit(slot, zone - 1, true);
@@ -153,7 +149,7 @@ void Encode7(TDM &dm, int part, std::span<uint8_t> out)
 {
     Fill(out, kDash);
     ds::Dataset &zones = dm.CDSet_Ingressi;
-    ForEachZoneOfPart(zones, part, [&](int i) {
+    ForEachRecordOfPart(zones, part, [&](int i) {
         for (int n = 0; n < kPhones; ++n) {
             const QString kind = Str(zones, Numbered("_TipoChiamataTel", n + 1));
             PutByte(out, std::size_t(i * kSlot + n),
@@ -166,7 +162,7 @@ void Encode8(TDM &dm, int part, std::span<uint8_t> out)
 {
     Fill(out, 0);
     ds::Dataset &zones = dm.CDSet_Ingressi;
-    ForEachZoneOfPart(zones, part, [&](int i) {
+    ForEachRecordOfPart(zones, part, [&](int i) {
         for (int k = 0; k < kMessages; ++k)
             PutMessageRef(out, std::size_t(i * kSlot + 2 * k), Int(zones, Numbered("_IMsg", k + 1)));
     });
