@@ -1,6 +1,7 @@
 #include "emulator/hexbytes.h"
 #include "emulator/loopbackcloud.h"
 #include "emulator/panelemulator.h"
+#include "emulator/recordingtrace.h"
 #include "link/exchange.h"
 #include "link/frame.h"
 
@@ -12,16 +13,6 @@ using namespace lnk;
 using emu::FaultKind;
 
 namespace {
-
-class RecordingTrace : public TraceSink
-{
-  public:
-    bool visible = true;
-    QStringList lines;
-    bool IsTraceVisible() const override { return visible; }
-    void ShowTrace() override {}
-    void AddTraceLine(const QString &line) override { lines << line; }
-};
 
 class ExchangeTest : public ::testing::Test
 {
@@ -235,7 +226,7 @@ TEST_F(ExchangeTest, OpeningAMissingPortReportsItsErrorAndKeepsNoPort)
 TEST_F(ExchangeTest, TraceShowsBothFramesAndTheComputedChecksum)
 {
     UseSerial();
-    RecordingTrace trace;
+    emu::RecordingTrace trace;
     exchange.SetTrace(&trace);
     panel.Inject(Status(0x00));
     ASSERT_EQ(Login("123456"), TError::SENDOK);

@@ -1,4 +1,5 @@
 #include "emulator/hexbytes.h"
+#include "emulator/recordingtrace.h"
 #include "link/frame.h"
 #include "link/trace.h"
 
@@ -6,21 +7,7 @@
 
 using namespace lnk;
 using emu::Hex;
-
-namespace {
-
-class ListSink : public TraceSink
-{
-  public:
-    bool visible = true;
-    int shown = 0;
-    QStringList lines;
-    bool IsTraceVisible() const override { return visible; }
-    void ShowTrace() override { ++shown; }
-    void AddTraceLine(const QString &line) override { lines << line; }
-};
-
-} // namespace
+using emu::RecordingTrace;
 
 TEST(FrameTrace, DumpOfTheLiveStatusRequest)
 {
@@ -36,7 +23,7 @@ TEST(FrameTrace, DumpOfTheLiveStatusRequest)
         "ENDTX:            Array[7]   Hex:  03       Dec:  3         asci: \x03",
         "------  byte: 8--------",
     };
-    ListSink sink;
+    RecordingTrace sink;
     stamp(sink, Hex("02 00 01 00 01 00 14 03"), kStampTx);
     EXPECT_EQ(sink.lines, expected);
     EXPECT_EQ(sink.shown, 1);
@@ -57,7 +44,7 @@ TEST(FrameTrace, HeadersCutRunsAndNothing)
     ASSERT_EQ(one.size(), 2);
     EXPECT_TRUE(one[0].startsWith("ENDTX:            Array[0]"));
 
-    ListSink sink;
+    RecordingTrace sink;
     stamp(sink, {}, kStampRx);
     EXPECT_EQ(sink.lines, QStringList{"---------- No byte receive ------------"});
     EXPECT_EQ(sink.shown, 0);
