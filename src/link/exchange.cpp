@@ -93,7 +93,7 @@ void Exchange::TraceReceived(uint16_t command, uint8_t part, int n, bool withChe
     const std::span<const uint8_t> rx(state_.RxBuffer.data(), static_cast<std::size_t>(n));
     const TraceMask mask = mask_(command, part, true);
     stamp(*trace_, rx, kStampRx, mask);
-    const bool secret = n > kOffData && mask.any();
+    const bool secret = n > kFrameOverhead && mask.any(); // as the dump masks its CHKSUM
     if (withChecksum && n > 0) trace_->AddTraceLine(ChecksumLine(CalchekByte(rx), secret));
 }
 
