@@ -990,6 +990,7 @@ void Dataset::edit()
         return;
     }
     m_editBackup = m_view[size_t(m_pos)]->values;
+    m_editTouched.assign(m_editBackup.size(), false);
     m_modified = false;
     setState(DatasetState::Edit);
 }
@@ -1054,6 +1055,8 @@ void Dataset::assignValue(int fieldIndex, const QVariant &value)
         return;
     slot = std::move(converted);
     m_modified = true;
+    if (m_state == DatasetState::Edit && size_t(fieldIndex) < m_editTouched.size())
+        m_editTouched[size_t(fieldIndex)] = true;
     notify({DatasetEventKind::FieldChanged, fieldIndex});
     // The handler is looked up after the store: it may replace itself or write other fields.
     const Field::ChangeHandler handler = m_schema->onChange[size_t(fieldIndex)];
@@ -1095,6 +1098,7 @@ void Dataset::post()
         }
     }
     m_editBackup.clear();
+    m_editTouched.clear();
     m_modified = false;
     m_state = DatasetState::Browse;
     notifyRowsChanged(!inPlace);
@@ -1109,9 +1113,15 @@ void Dataset::post()
 void Dataset::cancel()
 {
     if (m_state == DatasetState::Edit) {
-        if (Row *row = currentRow(); row && row->values.size() == m_editBackup.size())
-            row->values = m_editBackup;
+        // Only what this cursor wrote goes back: another cursor may have posted to the same row meanwhile.
+        if (Row *row = currentRow(); row && row->values.size() == m_editBackup.size()) {
+            for (size_t i = 0; i < m_editBackup.size(); ++i) {
+                if (i < m_editTouched.size() && m_editTouched[i])
+                    row->values[i] = m_editBackup[i];
+            }
+        }
         m_editBackup.clear();
+        m_editTouched.clear();
         m_modified = false;
         m_state = DatasetState::Browse;
         notify({DatasetEventKind::StateChanged});

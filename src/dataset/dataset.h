@@ -308,6 +308,7 @@ private:
     bool m_bof = true;
     std::shared_ptr<Row> m_pending;          // insert state
     std::vector<QVariant> m_editBackup;      // edit state
+    std::vector<bool> m_editTouched;         // fields this cursor wrote since edit()
     int m_insertPos = -1;                    // view position the pending row stands at
 
     QString m_indexFieldNames;

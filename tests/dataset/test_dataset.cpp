@@ -586,3 +586,19 @@ TEST(DatasetEvents, FilterAndRangeChangesResetViewsAndAFollowerMayGoDuringANotic
     EXPECT_FALSE(clone);
     EXPECT_EQ(current(t.day), 21);
 }
+
+TEST(DatasetEditing, CancelUndoesOnlyWhatThisCursorWrote)
+{
+    Tree t;
+    Tree::add(t.root, 1);
+    auto clone = t.root.clone();
+    t.root.edit();
+    t.root.fieldByName(QStringLiteral("_ID")).setInteger(5);
+    // Meanwhile another cursor posts a name to the same row.
+    clone->edit();
+    clone->fieldByName(QStringLiteral("_Nome")).setString(QStringLiteral("Salon"));
+    clone->post();
+    t.root.cancel();
+    EXPECT_EQ(current(t.root), 1);
+    EXPECT_EQ(t.root.fieldByName(QStringLiteral("_Nome")).asString(), QStringLiteral("Salon"));
+}
