@@ -46,6 +46,23 @@ bool rowAllowed(const DBGrid &grid, int column, ds::RecordId id)
     return row < 0 || CellEnabled(grid, row, column);
 }
 
+// Visits every selected row that still exists and whose cell in `column` is enabled, with the row
+// made current and one writer for all of them; then goes back to the row that was current.
+template <typename F> void ForSelectedRows(DBGrid &grid, ds::Dataset *d, int column, F visit)
+{
+    const ds::RecordId here = d->bookmark();
+    {
+        RowWriter writer(d);
+        const std::vector<ds::RecordId> rows = grid.selectedRows();
+        for (ds::RecordId id : rows) {
+            if (!d->bookmarkValid(id) || !rowAllowed(grid, column, id)) continue;
+            d->gotoBookmark(id);
+            visit(writer);
+        }
+    }
+    if (d->bookmarkValid(here)) d->gotoBookmark(here);
+}
+
 } // namespace
 
 void FixDBGridColumnsWidth(DBGrid *grid)
@@ -96,21 +113,12 @@ void MultiSelectComboBox(DBComboBox &combo, DBGrid &grid)
     if (grid.selectedCount() >= 1 && grid.dataSet() == d) {
         PostWhenEditing(d);
         grid.selectCurrentRow();
-        const ds::RecordId here = d->bookmark();
-        const int column = grid.columnOfField(fieldName);
-        {
-            RowWriter writer(d);
-            const std::vector<ds::RecordId> rows = grid.selectedRows();
-            for (ds::RecordId id : rows) {
-                if (!d->bookmarkValid(id) || !rowAllowed(grid, column, id)) continue;
-                d->gotoBookmark(id);
-                writer.run([&] {
-                    d->edit();
-                    d->fieldByName(fieldName).setString(text);
-                });
-            }
-        }
-        if (d->bookmarkValid(here)) d->gotoBookmark(here);
+        ForSelectedRows(grid, d, grid.columnOfField(fieldName), [&](RowWriter &writer) {
+            writer.run([&] {
+                d->edit();
+                d->fieldByName(fieldName).setString(text);
+            });
+        });
     }
     PostWhenEditing(d);
     combo.hide();
@@ -126,21 +134,13 @@ void MultiSelectChekBox(const QString &column, DBGrid &grid, const QString &fiel
     const int col = grid.columnOfField(column);
     ControlsDisabled off(d);
     PostWhenEditing(d);
-    const ds::RecordId here = d->bookmark();
-    {
-        RowWriter writer(d);
-        const std::vector<ds::RecordId> rows = grid.selectedRows();
-        for (ds::RecordId id : rows) {
-            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
-            d->gotoBookmark(id);
-            writer.run([&] {
-                d->edit();
-                const bool allowed = fieldControl.isEmpty() || d->fieldByName(fieldControl).asBoolean();
-                if (allowed) d->fieldByName(column).setBoolean(value);
-            });
-        }
-    }
-    if (d->bookmarkValid(here)) d->gotoBookmark(here);
+    ForSelectedRows(grid, d, col, [&](RowWriter &writer) {
+        writer.run([&] {
+            d->edit();
+            const bool allowed = fieldControl.isEmpty() || d->fieldByName(fieldControl).asBoolean();
+            if (allowed) d->fieldByName(column).setBoolean(value);
+        });
+    });
 }
 
 void MultiSelectMessages(const QString &field, DBGrid &grid)
@@ -154,23 +154,15 @@ void MultiSelectMessages(const QString &field, DBGrid &grid)
     const int col = grid.columnOfField(field);
     ControlsDisabled off(d);
     PostWhenEditing(d);
-    const ds::RecordId here = d->bookmark();
-    {
-        RowWriter writer(d);
-        const std::vector<ds::RecordId> rows = grid.selectedRows();
-        for (ds::RecordId id : rows) {
-            if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
-            d->gotoBookmark(id);
-            writer.run([&] {
-                d->edit();
-                if (isNull)
-                    d->fieldByName(field).clear();
-                else
-                    d->fieldByName(field).setInteger(value);
-            });
-        }
-    }
-    if (d->bookmarkValid(here)) d->gotoBookmark(here);
+    ForSelectedRows(grid, d, col, [&](RowWriter &writer) {
+        writer.run([&] {
+            d->edit();
+            if (isNull)
+                d->fieldByName(field).clear();
+            else
+                d->fieldByName(field).setInteger(value);
+        });
+    });
 }
 
 void MultiLookUpComboBox(DBLookupComboBox &combo, DBGrid &grid)
@@ -192,23 +184,14 @@ void MultiLookUpComboBox(DBLookupComboBox &combo, DBGrid &grid)
         });
     }
     if (grid.selectedCount() > 1 && grid.dataSet() == d) {
-        const ds::RecordId here = d->bookmark();
-        const int col = grid.columnOfField(fieldName);
         ds::Field *enable = d->findField(QStringLiteral("_EnablePzX"));
-        {
-            RowWriter writer(d);
-            const std::vector<ds::RecordId> rows = grid.selectedRows();
-            for (ds::RecordId id : rows) {
-                if (!d->bookmarkValid(id) || !rowAllowed(grid, col, id)) continue;
-                d->gotoBookmark(id);
-                if (!enable || !enable->asBoolean()) continue;
-                writer.run([&] {
-                    d->edit();
-                    d->fieldByName(fieldName).setValue(value);
-                });
-            }
-        }
-        if (d->bookmarkValid(here)) d->gotoBookmark(here);
+        ForSelectedRows(grid, d, grid.columnOfField(fieldName), [&](RowWriter &writer) {
+            if (!enable || !enable->asBoolean()) return;
+            writer.run([&] {
+                d->edit();
+                d->fieldByName(fieldName).setValue(value);
+            });
+        });
     }
     combo.hide();
 }
