@@ -13,15 +13,22 @@ std::atomic<RecordId> g_nextRecordId{1};
 QString kindText(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Integer: return QStringLiteral("integer");
+    case FieldKind::Integer:
+        return QStringLiteral("integer");
     case FieldKind::Text:
     case FieldKind::AnsiText:
-    case FieldKind::Memo: return QStringLiteral("text");
-    case FieldKind::Boolean: return QStringLiteral("boolean");
-    case FieldKind::Date: return QStringLiteral("date");
-    case FieldKind::Time: return QStringLiteral("time");
-    case FieldKind::DateTime: return QStringLiteral("date and time");
-    case FieldKind::Nested: return QStringLiteral("nested table");
+    case FieldKind::Memo:
+        return QStringLiteral("text");
+    case FieldKind::Boolean:
+        return QStringLiteral("boolean");
+    case FieldKind::Date:
+        return QStringLiteral("date");
+    case FieldKind::Time:
+        return QStringLiteral("time");
+    case FieldKind::DateTime:
+        return QStringLiteral("date and time");
+    case FieldKind::Nested:
+        return QStringLiteral("nested table");
     }
     return {};
 }
@@ -45,8 +52,7 @@ qint64 parseInteger(const QString &text, FieldKind kind)
         v = t.mid(1).toLongLong(&ok, 16);
     else
         v = t.toLongLong(&ok, 10);
-    if (!ok)
-        conversionError(text, kind);
+    if (!ok) conversionError(text, kind);
     return v;
 }
 
@@ -55,8 +61,7 @@ QDate parseDate(const QString &text)
     const QString t = text.trimmed();
     for (const char *format : {"yyyy-MM-dd", "dd/MM/yyyy", "dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yy"}) {
         const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return d;
+        if (d.isValid()) return d;
     }
     conversionError(text, FieldKind::Date);
 }
@@ -66,8 +71,7 @@ QTime parseTime(const QString &text)
     const QString t = text.trimmed();
     for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm", "HH.mm.ss", "HH.mm"}) {
         const QTime tm = QTime::fromString(t, QLatin1String(format));
-        if (tm.isValid())
-            return tm;
+        if (tm.isValid()) return tm;
     }
     conversionError(text, FieldKind::Time);
 }
@@ -76,12 +80,10 @@ QDateTime parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
     QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-    if (dt.isValid())
-        return dt;
+    if (dt.isValid()) return dt;
     for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
         dt = QDateTime::fromString(t, QLatin1String(format));
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
     }
     conversionError(text, FieldKind::DateTime);
 }
@@ -91,13 +93,13 @@ QDateTime parseDateTime(const QString &text)
 // ---------------------------------------------------------------------------------------------
 // Schema, rows
 
-Schema::Schema(const QString &datasetName, std::vector<FieldDef> fieldDefs) : name(datasetName), fields(std::move(fieldDefs))
+Schema::Schema(const QString &datasetName, std::vector<FieldDef> fieldDefs)
+    : name(datasetName), fields(std::move(fieldDefs))
 {
     onChange.resize(fields.size());
     nestedSlot.assign(fields.size(), -1);
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].kind == FieldKind::Nested)
-            nestedSlot[i] = nestedCount++;
+        if (fields[i].kind == FieldKind::Nested) nestedSlot[i] = nestedCount++;
     }
     for (size_t i = fields.size(); i-- > 0;) // the first of equal names wins
         byLowerName.insert(fields[i].name.toLower(), int(i));
@@ -111,8 +113,7 @@ int Schema::indexOf(const QString &fieldName) const
 
 void RowSet::addViewer(Dataset *d)
 {
-    if (std::find(viewers.begin(), viewers.end(), d) == viewers.end())
-        viewers.push_back(d);
+    if (std::find(viewers.begin(), viewers.end(), d) == viewers.end()) viewers.push_back(d);
 }
 
 void RowSet::removeViewer(Dataset *d)
@@ -133,40 +134,36 @@ std::shared_ptr<Row> Row::create(const Schema &schema)
 
 RowSet *Row::nestedRows(const Schema &schema, int fieldIndex) const
 {
-    if (fieldIndex < 0 || size_t(fieldIndex) >= schema.nestedSlot.size())
-        return nullptr;
+    if (fieldIndex < 0 || size_t(fieldIndex) >= schema.nestedSlot.size()) return nullptr;
     const int slot = schema.nestedSlot[size_t(fieldIndex)];
     return slot < 0 ? nullptr : nested[size_t(slot)].get();
 }
 
 QVariant convertToKind(const FieldDef &def, const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
+    if (!value.isValid() || value.isNull()) return {};
     const bool isString = value.typeId() == QMetaType::QString;
     switch (def.kind) {
     case FieldKind::Integer: {
         qint64 v = 0;
         if (isString) {
-            if (value.toString().isEmpty())
-                return {};
+            if (value.toString().isEmpty()) return {};
             v = parseInteger(value.toString(), def.kind);
         } else if (value.typeId() == QMetaType::Bool) {
             v = value.toBool() ? 1 : 0;
         } else {
             bool ok = false;
             v = value.toLongLong(&ok);
-            if (!ok)
-                conversionError(value.toString(), def.kind);
+            if (!ok) conversionError(value.toString(), def.kind);
         }
-        if (v < INT32_MIN || v > INT32_MAX)
-            conversionError(QString::number(v), def.kind);
+        if (v < INT32_MIN || v > INT32_MAX) conversionError(QString::number(v), def.kind);
         if ((def.minValue && v < *def.minValue) || (def.maxValue && v > *def.maxValue)) {
-            throw DatasetError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                   .arg(v)
-                                   .arg(def.name)
-                                   .arg(def.minValue.value_or(INT32_MIN))
-                                   .arg(def.maxValue.value_or(INT32_MAX)));
+            throw DatasetError(
+                QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                    .arg(v)
+                    .arg(def.name)
+                    .arg(def.minValue.value_or(INT32_MIN))
+                    .arg(def.maxValue.value_or(INT32_MAX)));
         }
         return QVariant(int(v));
     }
@@ -178,14 +175,12 @@ QVariant convertToKind(const FieldDef &def, const QVariant &value)
             s = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         else
             s = value.toString();
-        if (def.kind != FieldKind::Memo && def.size > 0 && s.size() > def.size)
-            s.truncate(def.size);
+        if (def.kind != FieldKind::Memo && def.size > 0 && s.size() > def.size) s.truncate(def.size);
         if (def.kind == FieldKind::AnsiText) {
             // An 8-bit text keeps what Latin-1 holds; anything else becomes '?', as a code-page
             // conversion would.
             for (QChar &c : s) {
-                if (c.unicode() > 0xFF)
-                    c = QLatin1Char('?');
+                if (c.unicode() > 0xFF) c = QLatin1Char('?');
             }
         }
         return QVariant(s);
@@ -193,8 +188,7 @@ QVariant convertToKind(const FieldDef &def, const QVariant &value)
     case FieldKind::Boolean: {
         if (isString) {
             const QString t = value.toString().trimmed();
-            if (t.isEmpty())
-                return {};
+            if (t.isEmpty()) return {};
             const QString u = t.toUpper();
             if (u == QLatin1String("TRUE") || u == QLatin1String("T") || u == QLatin1String("Y") ||
                 u == QLatin1String("YES") || u == QLatin1String("1"))
@@ -204,37 +198,30 @@ QVariant convertToKind(const FieldDef &def, const QVariant &value)
                 return QVariant(false);
             conversionError(t, def.kind);
         }
-        if (value.typeId() == QMetaType::Bool)
-            return value;
+        if (value.typeId() == QMetaType::Bool) return value;
         bool ok = false;
         const qint64 v = value.toLongLong(&ok);
-        if (!ok)
-            conversionError(value.toString(), def.kind);
+        if (!ok) conversionError(value.toString(), def.kind);
         return QVariant(v != 0);
     }
     case FieldKind::Date:
         if (isString)
             return value.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseDate(value.toString()));
-        if (value.typeId() == QMetaType::QDateTime)
-            return QVariant(value.toDateTime().date());
-        if (value.typeId() == QMetaType::QDate)
-            return value;
+        if (value.typeId() == QMetaType::QDateTime) return QVariant(value.toDateTime().date());
+        if (value.typeId() == QMetaType::QDate) return value;
         conversionError(value.toString(), def.kind);
     case FieldKind::Time:
         if (isString)
             return value.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseTime(value.toString()));
-        if (value.typeId() == QMetaType::QDateTime)
-            return QVariant(value.toDateTime().time());
-        if (value.typeId() == QMetaType::QTime)
-            return value;
+        if (value.typeId() == QMetaType::QDateTime) return QVariant(value.toDateTime().time());
+        if (value.typeId() == QMetaType::QTime) return value;
         conversionError(value.toString(), def.kind);
     case FieldKind::DateTime:
         if (isString)
-            return value.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseDateTime(value.toString()));
-        if (value.typeId() == QMetaType::QDate)
-            return QVariant(value.toDate().startOfDay());
-        if (value.typeId() == QMetaType::QDateTime)
-            return value;
+            return value.toString().trimmed().isEmpty() ? QVariant()
+                                                        : QVariant(parseDateTime(value.toString()));
+        if (value.typeId() == QMetaType::QDate) return QVariant(value.toDate().startOfDay());
+        if (value.typeId() == QMetaType::QDateTime) return value;
         conversionError(value.toString(), def.kind);
     case FieldKind::Nested:
         throw DatasetError(QStringLiteral("Field '%1' holds a nested table").arg(def.name));
@@ -246,14 +233,14 @@ int compareValues(FieldKind kind, const QVariant &a, const QVariant &b, bool cas
 {
     const bool an = !a.isValid() || a.isNull();
     const bool bn = !b.isValid() || b.isNull();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     switch (kind) {
     case FieldKind::Integer: {
         const qint64 x = a.toLongLong(), y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case FieldKind::Boolean: return int(a.toBool()) - int(b.toBool());
+    case FieldKind::Boolean:
+        return int(a.toBool()) - int(b.toBool());
     case FieldKind::Date: {
         const QDate x = a.toDate(), y = b.toDate();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -283,8 +270,7 @@ int compareValues(FieldKind kind, const QVariant &a, const QVariant &b, bool cas
 
 QVariant RecordView::value(int fieldIndex) const
 {
-    if (fieldIndex < 0 || size_t(fieldIndex) >= m_row.values.size())
-        return {};
+    if (fieldIndex < 0 || size_t(fieldIndex) >= m_row.values.size()) return {};
     return m_row.values[size_t(fieldIndex)];
 }
 
@@ -303,10 +289,22 @@ RecordId RecordView::id() const
 
 Field::Field(Dataset &dataset, int index) : m_dataset(dataset), m_index(index) {}
 
-const FieldDef &Field::def() const { return m_dataset.fieldDef(m_index); }
-const QString &Field::name() const { return def().name; }
-FieldKind Field::kind() const { return def().kind; }
-int Field::size() const { return def().size; }
+const FieldDef &Field::def() const
+{
+    return m_dataset.fieldDef(m_index);
+}
+const QString &Field::name() const
+{
+    return def().name;
+}
+FieldKind Field::kind() const
+{
+    return def().kind;
+}
+int Field::size() const
+{
+    return def().size;
+}
 
 bool Field::isNull() const
 {
@@ -314,20 +312,25 @@ bool Field::isNull() const
     return !v.isValid() || v.isNull();
 }
 
-QVariant Field::value() const { return m_dataset.currentValue(m_index); }
+QVariant Field::value() const
+{
+    return m_dataset.currentValue(m_index);
+}
 
 int Field::asInteger() const
 {
     const QVariant v = value();
     switch (kind()) {
-    case FieldKind::Integer: return v.toInt();
-    case FieldKind::Boolean: return v.toBool() ? 1 : 0;
+    case FieldKind::Integer:
+        return v.toInt();
+    case FieldKind::Boolean:
+        return v.toBool() ? 1 : 0;
     case FieldKind::Text:
     case FieldKind::AnsiText:
-    case FieldKind::Memo: return int(parseInteger(v.toString(), FieldKind::Integer));
+    case FieldKind::Memo:
+        return int(parseInteger(v.toString(), FieldKind::Integer));
     default:
-        if (isNull())
-            return 0;
+        if (isNull()) return 0;
         conversionError(v.toString(), FieldKind::Integer);
     }
 }
@@ -335,24 +338,26 @@ int Field::asInteger() const
 QString Field::asString() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return {};
+    if (!v.isValid() || v.isNull()) return {};
     switch (kind()) {
-    case FieldKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    default: return v.toString();
+    case FieldKind::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldKind::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::DateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    default:
+        return v.toString();
     }
 }
 
 bool Field::asBoolean() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (isTextKind(kind()))
-        return convertToKind(FieldDef{name(), FieldKind::Boolean}, v).toBool();
+    if (!v.isValid() || v.isNull()) return false;
+    if (isTextKind(kind())) return convertToKind(FieldDef{name(), FieldKind::Boolean}, v).toBool();
     return v.toBool();
 }
 
@@ -371,21 +376,47 @@ QTime Field::asTime() const
 QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
-    if (kind() == FieldKind::Date)
-        return v.toDate().startOfDay();
+    if (kind() == FieldKind::Date) return v.toDate().startOfDay();
     return v.toDateTime();
 }
 
-void Field::setValue(const QVariant &value) { m_dataset.assignValue(m_index, value); }
-void Field::setInteger(int value) { setValue(QVariant(value)); }
-void Field::setString(const QString &value) { setValue(QVariant(value)); }
-void Field::setBoolean(bool value) { setValue(QVariant(value)); }
-void Field::setDate(const QDate &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setTime(const QTime &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setDateTime(const QDateTime &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::clear() { setValue(QVariant()); }
+void Field::setValue(const QVariant &value)
+{
+    m_dataset.assignValue(m_index, value);
+}
+void Field::setInteger(int value)
+{
+    setValue(QVariant(value));
+}
+void Field::setString(const QString &value)
+{
+    setValue(QVariant(value));
+}
+void Field::setBoolean(bool value)
+{
+    setValue(QVariant(value));
+}
+void Field::setDate(const QDate &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setTime(const QTime &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setDateTime(const QDateTime &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::clear()
+{
+    setValue(QVariant());
+}
 
-void Field::setOnChange(ChangeHandler handler) { m_dataset.m_schema->onChange[size_t(m_index)] = std::move(handler); }
+void Field::setOnChange(ChangeHandler handler)
+{
+    m_dataset.m_schema->onChange[size_t(m_index)] = std::move(handler);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Dataset: construction
@@ -401,14 +432,16 @@ Dataset::Dataset(const QString &name, std::vector<FieldDef> fields, Dataset &mas
 {
     m_linkField = master.fieldIndex(linkField);
     if (m_linkField < 0 || master.fieldDef(m_linkField).kind != FieldKind::Nested)
-        throw DatasetError(QStringLiteral("Field '%1' of %2 is no nested table").arg(linkField, master.name()));
+        throw DatasetError(
+            QStringLiteral("Field '%1' of %2 is no nested table").arg(linkField, master.name()));
     m_indexFieldNames = QStringLiteral("_ID");
     master.m_details.push_back(this);
     master.m_followers.push_back(this);
 }
 
 Dataset::Dataset(Dataset &source, bool keepSettings)
-    : m_schema(source.m_schema), m_master(source.m_master), m_linkField(source.m_linkField), m_cloneOf(&source)
+    : m_schema(source.m_schema), m_master(source.m_master), m_linkField(source.m_linkField),
+      m_cloneOf(&source)
 {
     m_indexFieldNames = source.m_indexFieldNames;
     m_indexes = source.m_indexes;
@@ -432,8 +465,7 @@ Dataset::Dataset(Dataset &source, bool keepSettings)
         m_state = DatasetState::Browse;
         bindRows();
         ensureView();
-        if (!m_view.empty())
-            m_pos = 0, m_currentId = m_view[0]->id;
+        if (!m_view.empty()) m_pos = 0, m_currentId = m_view[0]->id;
         m_bof = true;
         m_eof = m_view.empty();
     }
@@ -441,8 +473,7 @@ Dataset::Dataset(Dataset &source, bool keepSettings)
 
 Dataset::~Dataset()
 {
-    if (m_rows)
-        m_rows->removeViewer(this);
+    if (m_rows) m_rows->removeViewer(this);
     if (m_master) {
         auto &f = m_master->m_followers;
         f.erase(std::remove(f.begin(), f.end(), this), f.end());
@@ -458,12 +489,18 @@ std::unique_ptr<Dataset> Dataset::clone(bool keepSettings)
     return std::unique_ptr<Dataset>(new Dataset(*this, keepSettings));
 }
 
-const QString &Dataset::name() const { return m_schema->name; }
+const QString &Dataset::name() const
+{
+    return m_schema->name;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Structure
 
-int Dataset::fieldCount() const { return int(m_schema->fields.size()); }
+int Dataset::fieldCount() const
+{
+    return int(m_schema->fields.size());
+}
 
 const FieldDef &Dataset::fieldDef(int index) const
 {
@@ -472,7 +509,10 @@ const FieldDef &Dataset::fieldDef(int index) const
     return m_schema->fields[size_t(index)];
 }
 
-int Dataset::fieldIndex(const QString &name) const { return m_schema->indexOf(name); }
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_schema->indexOf(name);
+}
 
 Field &Dataset::field(int index)
 {
@@ -495,8 +535,7 @@ Field *Dataset::findField(const QString &name)
 Field &Dataset::fieldByName(const QString &name)
 {
     Field *f = findField(name);
-    if (!f)
-        throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(this->name(), name));
+    if (!f) throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(this->name(), name));
     return *f;
 }
 
@@ -505,17 +544,14 @@ Field &Dataset::fieldByName(const QString &name)
 
 void Dataset::open()
 {
-    if (active())
-        return;
-    if (m_master && !m_master->active())
-        m_master->open();
+    if (active()) return;
+    if (m_master && !m_master->active()) m_master->open();
     m_state = DatasetState::Browse;
     bindRows();
     m_pos = -1;
     m_currentId = NoRecord;
     ensureView();
-    if (!m_view.empty())
-        m_pos = 0, m_currentId = m_view[0]->id;
+    if (!m_view.empty()) m_pos = 0, m_currentId = m_view[0]->id;
     m_bof = true;
     m_eof = m_view.empty();
     for (Dataset *d : m_details)
@@ -525,8 +561,7 @@ void Dataset::open()
 
 void Dataset::close()
 {
-    if (!active())
-        return;
+    if (!active()) return;
     for (Dataset *d : m_details)
         d->close();
     m_pending.reset();
@@ -551,29 +586,23 @@ void Dataset::bindRows()
         rows = mr->nested[size_t(slot)];
     }
     if (rows != m_rows) {
-        if (m_rows)
-            m_rows->removeViewer(this);
+        if (m_rows) m_rows->removeViewer(this);
         m_rows = rows;
     }
-    if (m_rows)
-        m_rows->addViewer(this);
+    if (m_rows) m_rows->addViewer(this);
     m_viewDirty = true;
 }
 
 void Dataset::masterMoved()
 {
-    if (!active())
-        return;
+    if (!active()) return;
     std::shared_ptr<RowSet> before = m_rows;
     Row *mr = m_master && m_master->active() ? m_master->currentRow() : nullptr;
     std::shared_ptr<RowSet> after;
-    if (mr)
-        after = mr->nested[size_t(m_master->m_schema->nestedSlot[size_t(m_linkField)])];
-    if (after == before && m_rows)
-        return;
+    if (mr) after = mr->nested[size_t(m_master->m_schema->nestedSlot[size_t(m_linkField)])];
+    if (after == before && m_rows) return;
     // Leaving the master's record: a pending edit of this dataset is settled first.
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
-        checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) checkBrowseMode();
     bindRows();
     ensureView();
     m_pos = m_view.empty() ? -1 : 0;
@@ -586,8 +615,7 @@ void Dataset::masterMoved()
 
 void Dataset::refresh()
 {
-    if (!active())
-        return;
+    if (!active()) return;
     notifyRowsChanged(); // clones over the same rows must not keep the old view
     bindRows();
     ensureView();
@@ -600,7 +628,10 @@ void Dataset::refresh()
         f->refresh();
 }
 
-RowSet *Dataset::rowSet() const { return m_rows.get(); }
+RowSet *Dataset::rowSet() const
+{
+    return m_rows.get();
+}
 
 std::vector<RecordView> Dataset::storedRows() const
 {
@@ -616,7 +647,8 @@ std::vector<RecordView> Dataset::storedRows() const
 void Dataset::requireActive() const
 {
     if (!active())
-        throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+        throw DatasetError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
 }
 
 void Dataset::requireRows() const
@@ -648,8 +680,7 @@ Dataset::Order Dataset::currentOrder() const
     }
     for (const QString &f : fields) {
         const int i = fieldIndex(f.trimmed());
-        if (i < 0)
-            continue;
+        if (i < 0) continue;
         order.fields.push_back(i);
         bool desc = false;
         for (const QString &d : descending)
@@ -665,10 +696,8 @@ int Dataset::compareRows(const Row &a, const Row &b, const Order &order) const
         const int f = order.fields[k];
         int c = compareValues(m_schema->fields[size_t(f)].kind, a.values[size_t(f)], b.values[size_t(f)],
                               order.caseInsensitive);
-        if (order.descending[k])
-            c = -c;
-        if (c != 0)
-            return c;
+        if (order.descending[k]) c = -c;
+        if (c != 0) return c;
     }
     return 0;
 }
@@ -682,15 +711,16 @@ bool Dataset::rowBefore(const Row &a, const Row &b, const Order &order) const
 
 bool Dataset::rowVisible(const Row &row, const Order &order) const
 {
-    if (m_filtered && m_filter && !m_filter(RecordView(*m_schema, row)))
-        return false;
+    if (m_filtered && m_filter && !m_filter(RecordView(*m_schema, row))) return false;
     if (m_rangeOn) {
         for (size_t k = 0; k < order.fields.size(); ++k) {
             const int f = order.fields[k];
             const FieldKind kind = m_schema->fields[size_t(f)].kind;
-            if (int(k) < m_rangeLow.size() && compareValues(kind, row.values[size_t(f)], m_rangeLow[int(k)], order.caseInsensitive) < 0)
+            if (int(k) < m_rangeLow.size() &&
+                compareValues(kind, row.values[size_t(f)], m_rangeLow[int(k)], order.caseInsensitive) < 0)
                 return false;
-            if (int(k) < m_rangeHigh.size() && compareValues(kind, row.values[size_t(f)], m_rangeHigh[int(k)], order.caseInsensitive) > 0)
+            if (int(k) < m_rangeHigh.size() &&
+                compareValues(kind, row.values[size_t(f)], m_rangeHigh[int(k)], order.caseInsensitive) > 0)
                 return false;
         }
     }
@@ -699,8 +729,7 @@ bool Dataset::rowVisible(const Row &row, const Order &order) const
 
 void Dataset::ensureView() const
 {
-    if (m_viewDirty)
-        rebuildView();
+    if (m_viewDirty) rebuildView();
 }
 
 void Dataset::rebuildView() const
@@ -715,10 +744,10 @@ void Dataset::rebuildView() const
     m_view.reserve(m_rows->rows.size());
     const Order order = currentOrder();
     for (const auto &r : m_rows->rows) {
-        if (rowVisible(*r, order))
-            m_view.push_back(r.get());
+        if (rowVisible(*r, order)) m_view.push_back(r.get());
     }
-    std::sort(m_view.begin(), m_view.end(), [&](const Row *a, const Row *b) { return rowBefore(*a, *b, order); });
+    std::sort(m_view.begin(), m_view.end(),
+              [&](const Row *a, const Row *b) { return rowBefore(*a, *b, order); });
     if (m_view.empty()) {
         m_pos = -1;
         m_currentId = NoRecord;
@@ -738,21 +767,17 @@ void Dataset::rebuildView() const
 
 Row *Dataset::currentRow() const
 {
-    if (m_state == DatasetState::Insert)
-        return m_pending.get();
-    if (!active())
-        return nullptr;
+    if (m_state == DatasetState::Insert) return m_pending.get();
+    if (!active()) return nullptr;
     ensureView();
-    if (m_pos < 0 || size_t(m_pos) >= m_view.size())
-        return nullptr;
+    if (m_pos < 0 || size_t(m_pos) >= m_view.size()) return nullptr;
     return m_view[size_t(m_pos)];
 }
 
 QVariant Dataset::currentValue(int fieldIndex) const
 {
     const Row *row = currentRow();
-    if (!row || fieldIndex < 0 || size_t(fieldIndex) >= row->values.size())
-        return {};
+    if (!row || fieldIndex < 0 || size_t(fieldIndex) >= row->values.size()) return {};
     return row->values[size_t(fieldIndex)];
 }
 
@@ -764,17 +789,14 @@ void Dataset::setCurrentPos(int pos, bool notifyScroll)
     const RecordId before = m_currentId;
     m_pos = pos;
     m_currentId = (pos >= 0 && size_t(pos) < m_view.size()) ? m_view[size_t(pos)]->id : NoRecord;
-    if (notifyScroll)
-        afterMove(before != m_currentId);
+    if (notifyScroll) afterMove(before != m_currentId);
 }
 
 void Dataset::afterMove(bool moved)
 {
-    if (moved)
-        notifyDetails();
+    if (moved) notifyDetails();
     notify({DatasetEventKind::Scrolled});
-    if (afterScroll)
-        afterScroll(*this);
+    if (afterScroll) afterScroll(*this);
 }
 
 void Dataset::first()
@@ -831,15 +853,13 @@ int Dataset::moveBy(int distance)
     while (distance > 0 && !eof()) {
         const int before = m_pos;
         next();
-        if (m_pos != before)
-            ++moved;
+        if (m_pos != before) ++moved;
         --distance;
     }
     while (distance < 0 && !bof()) {
         const int before = m_pos;
         prior();
-        if (m_pos != before)
-            --moved;
+        if (m_pos != before) --moved;
         ++distance;
     }
     return moved;
@@ -847,35 +867,30 @@ int Dataset::moveBy(int distance)
 
 bool Dataset::eof() const
 {
-    if (!active())
-        return true;
+    if (!active()) return true;
     ensureView();
     return m_view.empty() || m_eof;
 }
 
 bool Dataset::bof() const
 {
-    if (!active())
-        return true;
+    if (!active()) return true;
     ensureView();
     return m_view.empty() || m_bof;
 }
 
 int Dataset::recordCount() const
 {
-    if (!active())
-        return 0;
+    if (!active()) return 0;
     ensureView();
     return int(m_view.size());
 }
 
 int Dataset::recNo() const
 {
-    if (!active())
-        return 0;
+    if (!active()) return 0;
     ensureView();
-    if (m_state == DatasetState::Insert)
-        return m_insertPos < 0 ? 0 : m_insertPos + 1;
+    if (m_state == DatasetState::Insert) return m_insertPos < 0 ? 0 : m_insertPos + 1;
     return m_pos + 1;
 }
 
@@ -884,11 +899,9 @@ void Dataset::setRecNo(int recNo)
     requireActive();
     checkBrowseMode();
     ensureView();
-    if (m_view.empty())
-        return;
+    if (m_view.empty()) return;
     const int pos = std::clamp(recNo, 1, int(m_view.size())) - 1;
-    if (pos == m_pos)
-        return;
+    if (pos == m_pos) return;
     m_bof = false;
     m_eof = false;
     setCurrentPos(pos, true);
@@ -899,8 +912,7 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOpti
     requireActive();
     checkBrowseMode();
     const int f = fieldIndex(fieldName);
-    if (f < 0)
-        throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(name(), fieldName));
+    if (f < 0) throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(name(), fieldName));
     ensureView();
     const FieldDef &def = m_schema->fields[size_t(f)];
     QVariant key;
@@ -923,8 +935,7 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOpti
         if (text) {
             const QString s = v.toString();
             match = options.partialKey ? s.startsWith(wanted, cs) : s.compare(wanted, cs) == 0;
-            if (!v.isValid() && !value.isValid())
-                match = true;
+            if (!v.isValid() && !value.isValid()) match = true;
         } else {
             match = compareValues(def.kind, v, key) == 0;
         }
@@ -946,8 +957,7 @@ RecordId Dataset::bookmark() const
 
 bool Dataset::bookmarkValid(RecordId id) const
 {
-    if (!active() || id == NoRecord)
-        return false;
+    if (!active() || id == NoRecord) return false;
     ensureView();
     return std::any_of(m_view.begin(), m_view.end(), [id](const Row *r) { return r->id == id; });
 }
@@ -973,8 +983,7 @@ bool Dataset::gotoBookmark(RecordId id)
 
 void Dataset::setState(DatasetState state)
 {
-    if (m_state == state)
-        return;
+    if (m_state == state) return;
     m_state = state;
     notify({DatasetEventKind::StateChanged});
 }
@@ -982,8 +991,7 @@ void Dataset::setState(DatasetState state)
 void Dataset::edit()
 {
     requireActive();
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
-        return;
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return;
     ensureView();
     if (m_view.empty() || m_pos < 0) {
         insert();
@@ -1000,8 +1008,7 @@ void Dataset::insert()
     requireActive();
     checkBrowseMode();
     requireRows();
-    if (beforeInsert && !beforeInsert(*this))
-        return;
+    if (beforeInsert && !beforeInsert(*this)) return;
     ensureView();
     m_pending = Row::create(*m_schema);
     for (size_t i = 0; i < m_schema->fields.size(); ++i) {
@@ -1023,8 +1030,7 @@ void Dataset::insert()
     setState(DatasetState::Insert);
     notifyDetails();
     notify({DatasetEventKind::Scrolled});
-    if (afterScroll)
-        afterScroll(*this);
+    if (afterScroll) afterScroll(*this);
 }
 
 void Dataset::append()
@@ -1033,8 +1039,7 @@ void Dataset::append()
     checkBrowseMode();
     requireRows();
     insert();
-    if (m_state == DatasetState::Insert)
-        m_insertPos = recordCount();
+    if (m_state == DatasetState::Insert) m_insertPos = recordCount();
 }
 
 void Dataset::assignValue(int fieldIndex, const QVariant &value)
@@ -1043,15 +1048,14 @@ void Dataset::assignValue(int fieldIndex, const QVariant &value)
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()));
     Row *row = currentRow();
-    if (!row)
-        throw DatasetError(QStringLiteral("%1: no current record").arg(name()));
+    if (!row) throw DatasetError(QStringLiteral("%1: no current record").arg(name()));
     QVariant converted = convertToKind(def, value); // raises before anything changes
     QVariant &slot = row->values[size_t(fieldIndex)];
     const bool wasNull = !slot.isValid() || slot.isNull();
     const bool isNull = !converted.isValid();
-    if (wasNull && isNull)
-        return;
-    if (!wasNull && !isNull && compareValues(def.kind, slot, converted) == 0 && slot.typeId() == converted.typeId())
+    if (wasNull && isNull) return;
+    if (!wasNull && !isNull && compareValues(def.kind, slot, converted) == 0 &&
+        slot.typeId() == converted.typeId())
         return;
     slot = std::move(converted);
     m_modified = true;
@@ -1060,17 +1064,14 @@ void Dataset::assignValue(int fieldIndex, const QVariant &value)
     notify({DatasetEventKind::FieldChanged, fieldIndex});
     // The handler is looked up after the store: it may replace itself or write other fields.
     const Field::ChangeHandler handler = m_schema->onChange[size_t(fieldIndex)];
-    if (handler)
-        handler(field(fieldIndex));
+    if (handler) handler(field(fieldIndex));
 }
 
 void Dataset::post()
 {
     requireActive();
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
-        return;
-    if (beforePost)
-        beforePost(*this);
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    if (beforePost) beforePost(*this);
     // With no filter or range the posted row is put in place without rebuilding the view.
     const bool inPlace = !m_viewDirty && !(m_filtered && m_filter) && !m_rangeOn;
     const Order order = inPlace ? currentOrder() : Order{};
@@ -1106,8 +1107,7 @@ void Dataset::post()
     notify({DatasetEventKind::StateChanged});
     notify({DatasetEventKind::RowPosted});
     notifyDetails();
-    if (afterPost)
-        afterPost(*this);
+    if (afterPost) afterPost(*this);
 }
 
 void Dataset::cancel()
@@ -1116,8 +1116,7 @@ void Dataset::cancel()
         // Only what this cursor wrote goes back: another cursor may have posted to the same row meanwhile.
         if (Row *row = currentRow(); row && row->values.size() == m_editBackup.size()) {
             for (size_t i = 0; i < m_editBackup.size(); ++i) {
-                if (i < m_editTouched.size() && m_editTouched[i])
-                    row->values[i] = m_editBackup[i];
+                if (i < m_editTouched.size() && m_editTouched[i]) row->values[i] = m_editBackup[i];
             }
         }
         m_editBackup.clear();
@@ -1139,8 +1138,7 @@ void Dataset::cancel()
 
 void Dataset::checkBrowseMode()
 {
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
-        return;
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     if (m_modified)
         post();
     else
@@ -1154,20 +1152,19 @@ void Dataset::remove()
         cancel();
         return;
     }
-    if (m_state == DatasetState::Edit)
-        cancel();
+    if (m_state == DatasetState::Edit) cancel();
     ensureView();
     if (m_view.empty() || m_pos < 0)
-        throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
-    if (beforeDelete)
-        beforeDelete(*this);
+        throw DatasetError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
+    if (beforeDelete) beforeDelete(*this);
     ensureView();
-    if (m_view.empty() || m_pos < 0)
-        return;
+    if (m_view.empty() || m_pos < 0) return;
     const Row *victim = m_view[size_t(m_pos)];
     auto &rows = m_rows->rows;
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [victim](const auto &r) { return r.get() == victim; }),
-               rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [victim](const auto &r) { return r.get() == victim; }),
+        rows.end());
     const int pos = m_pos;
     m_currentId = NoRecord;
     notifyRowsChanged();
@@ -1182,10 +1179,8 @@ void Dataset::remove()
 void Dataset::emptyDataSet()
 {
     requireActive();
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
-        cancel();
-    if (!m_rows)
-        return;
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) cancel();
+    if (!m_rows) return;
     m_rows->rows.clear();
     m_currentId = NoRecord;
     m_pos = -1;
@@ -1205,8 +1200,7 @@ void Dataset::notify(const DatasetEvent &event)
         m_pendingRefresh = true;
         return;
     }
-    if (m_observers.empty())
-        return;
+    if (m_observers.empty()) return;
     const auto observers = m_observers; // an observer may unsubscribe while we call it
     for (const auto &[token, fn] : observers)
         fn(event);
@@ -1214,21 +1208,17 @@ void Dataset::notify(const DatasetEvent &event)
 
 void Dataset::notifyRowsChanged(bool selfDirty)
 {
-    if (selfDirty)
-        m_viewDirty = true;
-    if (!m_rows)
-        return;
+    if (selfDirty) m_viewDirty = true;
+    if (!m_rows) return;
     const auto viewers = m_rows->viewers;
     for (Dataset *v : viewers) {
-        if (v == this)
-            continue;
+        if (v == this) continue;
         v->m_viewDirty = true;
         // Only a cursor whose details hang on its current record must settle it now.
         if (!v->m_followers.empty()) {
             const RecordId before = v->m_currentId;
             v->ensureView();
-            if (before != v->m_currentId)
-                v->notifyDetails();
+            if (before != v->m_currentId) v->notifyDetails();
         }
         v->notify({DatasetEventKind::Reset});
     }
@@ -1239,17 +1229,18 @@ void Dataset::notifyDetails()
     // A follower may go away (a clone deleted by an observer) while we walk the list.
     const auto followers = m_followers;
     for (Dataset *d : followers) {
-        if (std::find(m_followers.begin(), m_followers.end(), d) != m_followers.end())
-            d->masterMoved();
+        if (std::find(m_followers.begin(), m_followers.end(), d) != m_followers.end()) d->masterMoved();
     }
 }
 
-void Dataset::disableControls() { ++m_disableCount; }
+void Dataset::disableControls()
+{
+    ++m_disableCount;
+}
 
 void Dataset::enableControls()
 {
-    if (m_disableCount == 0)
-        return;
+    if (m_disableCount == 0) return;
     if (--m_disableCount == 0) {
         m_pendingRefresh = false;
         notify({DatasetEventKind::Reset});
@@ -1275,8 +1266,7 @@ void Dataset::unsubscribe(int token)
 
 void Dataset::setIndexFieldNames(const QString &fields)
 {
-    if (active())
-        checkBrowseMode();
+    if (active()) checkBrowseMode();
     m_indexFieldNames = fields;
     m_indexName.clear();
     m_viewDirty = true;
@@ -1308,24 +1298,25 @@ void Dataset::addIndex(const QString &indexName, const QString &fields, const QS
 void Dataset::deleteIndex(const QString &indexName)
 {
     m_indexes.erase(std::remove_if(m_indexes.begin(), m_indexes.end(),
-                                   [&](const IndexDef &d) { return d.name.compare(indexName, Qt::CaseInsensitive) == 0; }),
+                                   [&](const IndexDef &d) {
+                                       return d.name.compare(indexName, Qt::CaseInsensitive) == 0;
+                                   }),
                     m_indexes.end());
-    if (m_indexName.compare(indexName, Qt::CaseInsensitive) == 0)
-        setIndexName({});
+    if (m_indexName.compare(indexName, Qt::CaseInsensitive) == 0) setIndexName({});
 }
 
 bool Dataset::hasIndex(const QString &indexName) const
 {
-    return std::any_of(m_indexes.begin(), m_indexes.end(),
-                       [&](const IndexDef &d) { return d.name.compare(indexName, Qt::CaseInsensitive) == 0; });
+    return std::any_of(m_indexes.begin(), m_indexes.end(), [&](const IndexDef &d) {
+        return d.name.compare(indexName, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void Dataset::setIndexName(const QString &indexName)
 {
     if (!indexName.isEmpty() && !hasIndex(indexName))
         throw DatasetError(QStringLiteral("%1: Index '%2' not found").arg(name(), indexName));
-    if (active())
-        checkBrowseMode();
+    if (active()) checkBrowseMode();
     m_indexName = indexName;
     m_viewDirty = true;
     if (active()) {
@@ -1334,12 +1325,14 @@ void Dataset::setIndexName(const QString &indexName)
     }
 }
 
-QString Dataset::indexName() const { return m_indexName; }
+QString Dataset::indexName() const
+{
+    return m_indexName;
+}
 
 void Dataset::setRange(const QVariantList &low, const QVariantList &high)
 {
-    if (active())
-        checkBrowseMode();
+    if (active()) checkBrowseMode();
     m_rangeLow = low;
     m_rangeHigh = high;
     m_rangeOn = true;
@@ -1348,34 +1341,31 @@ void Dataset::setRange(const QVariantList &low, const QVariantList &high)
 
 void Dataset::cancelRange()
 {
-    if (!m_rangeOn)
-        return;
-    if (active())
-        checkBrowseMode();
+    if (!m_rangeOn) return;
+    if (active()) checkBrowseMode();
     m_rangeOn = false;
     m_rangeLow.clear();
     m_rangeHigh.clear();
     viewChanged();
 }
 
-bool Dataset::hasRange() const { return m_rangeOn; }
+bool Dataset::hasRange() const
+{
+    return m_rangeOn;
+}
 
 void Dataset::setFilter(FilterFn filter, const QString &text)
 {
-    if (active())
-        checkBrowseMode();
+    if (active()) checkBrowseMode();
     m_filter = std::move(filter);
     m_filterText = text;
-    if (m_filtered)
-        viewChanged();
+    if (m_filtered) viewChanged();
 }
 
 void Dataset::setFiltered(bool on)
 {
-    if (on == m_filtered)
-        return;
-    if (active())
-        checkBrowseMode();
+    if (on == m_filtered) return;
+    if (active()) checkBrowseMode();
     m_filtered = on;
     viewChanged();
 }
@@ -1384,8 +1374,7 @@ void Dataset::viewChanged()
 {
     // Another set of rows is visible: views rebuild, and the cursor goes to the first record.
     m_viewDirty = true;
-    if (!active())
-        return;
+    if (!active()) return;
     ensureView();
     notify({DatasetEventKind::Reset});
     first();

@@ -28,26 +28,30 @@ namespace ds {
 
 enum class FieldKind { Integer, Text, AnsiText, Boolean, Date, Time, DateTime, Memo, Nested };
 
-struct FieldDef {
+struct FieldDef
+{
     QString name;
     FieldKind kind = FieldKind::Integer;
-    int size = 0;                  // characters, for Text and AnsiText
-    QString editMask;              // kept as metadata, in the edit-mask notation of the data model
-    QString defaultExpression;     // kept as metadata
+    int size = 0;              // characters, for Text and AnsiText
+    QString editMask;          // kept as metadata, in the edit-mask notation of the data model
+    QString defaultExpression; // kept as metadata
     std::optional<qint64> minValue;
     std::optional<qint64> maxValue;
-    QString objectName;            // the data module's field-object name (dataset name + field name)
-    QString nestedDataset;         // Nested: the name of the dataset whose rows this field holds
+    QString objectName;    // the data module's field-object name (dataset name + field name)
+    QString nestedDataset; // Nested: the name of the dataset whose rows this field holds
 };
 
 // Raised for every refused operation (range, conversion, state, unknown field).
 class DatasetError : public std::runtime_error
 {
-public:
-    explicit DatasetError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+  public:
+    explicit DatasetError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString &message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
@@ -63,7 +67,7 @@ class Dataset;
 // writes need the cursor in Edit or Insert state.
 class Field
 {
-public:
+  public:
     Field(Dataset &dataset, int index);
 
     const FieldDef &def() const;
@@ -74,10 +78,10 @@ public:
     Dataset &dataset() const { return m_dataset; }
 
     bool isNull() const;
-    QVariant value() const;        // invalid QVariant for null
-    int asInteger() const;         // null -> 0; text that is no number raises DatasetError
-    QString asString() const;      // null -> ""
-    bool asBoolean() const;        // null -> false
+    QVariant value() const;   // invalid QVariant for null
+    int asInteger() const;    // null -> 0; text that is no number raises DatasetError
+    QString asString() const; // null -> ""
+    bool asBoolean() const;   // null -> false
     QDate asDate() const;
     QTime asTime() const;
     QDateTime asDateTime() const;
@@ -96,7 +100,7 @@ public:
     using ChangeHandler = std::function<void(Field &)>;
     void setOnChange(ChangeHandler handler);
 
-private:
+  private:
     Dataset &m_dataset;
     int m_index;
 };
@@ -111,7 +115,8 @@ enum class DatasetEventKind {
     RowPosted,    // the current record was posted
 };
 
-struct DatasetEvent {
+struct DatasetEvent
+{
     DatasetEventKind kind;
     int fieldIndex = -1;
 };
@@ -119,25 +124,26 @@ struct DatasetEvent {
 // Read access to one row without moving a cursor (filters, serialisation).
 class RecordView
 {
-public:
+  public:
     RecordView(const Schema &schema, const Row &row) : m_schema(schema), m_row(row) {}
     QVariant value(int fieldIndex) const;
     QVariant value(const QString &fieldName) const;
     RecordId id() const;
 
-private:
+  private:
     const Schema &m_schema;
     const Row &m_row;
 };
 
-struct LocateOptions {
+struct LocateOptions
+{
     bool caseInsensitive = false;
     bool partialKey = false;
 };
 
 class Dataset
 {
-public:
+  public:
     // A root dataset holds its own rows.
     Dataset(const QString &name, std::vector<FieldDef> fields);
     // A nested dataset shows the rows held in `linkField` of the master's current record.
@@ -154,7 +160,7 @@ public:
     const QString &name() const;
     Dataset *master() const { return m_master; }
     const std::vector<Dataset *> &details() const { return m_details; } // owned datasets, not clones
-    int linkFieldIndex() const { return m_linkField; }                   // in the master, -1 for a root
+    int linkFieldIndex() const { return m_linkField; }                  // in the master, -1 for a root
 
     // Structure
     int fieldCount() const;
@@ -181,8 +187,8 @@ public:
     bool bof() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
-    int recNo() const;          // 1-based; 0 when empty; the pending row's neighbour while inserting
-    void setRecNo(int recNo);   // clamped to 1..recordCount
+    int recNo() const;        // 1-based; 0 when empty; the pending row's neighbour while inserting
+    void setRecNo(int recNo); // clamped to 1..recordCount
     bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {});
 
     // Bookmarks are stable record ids.
@@ -191,15 +197,15 @@ public:
     bool gotoBookmark(RecordId id);
 
     // Editing
-    void edit();   // on an empty dataset this inserts, like the class library
+    void edit(); // on an empty dataset this inserts, like the class library
     void insert();
     void append();
     void post();
     void cancel();
-    void remove(); // Delete: the next record becomes current (the prior one at the end)
+    void remove();          // Delete: the next record becomes current (the prior one at the end)
     void checkBrowseMode(); // posts a modified edit, cancels an untouched one
     bool modified() const { return m_modified; }
-    void emptyDataSet();    // removes every visible row (of the master's current record) without events
+    void emptyDataSet(); // removes every visible row (of the master's current record) without events
 
     // Views
     void disableControls();
@@ -220,7 +226,10 @@ public:
 
     // Range over the current index's leading fields (inclusive).
     void setRange(const QVariantList &low, const QVariantList &high);
-    void setRange(const QVariant &low, const QVariant &high) { setRange(QVariantList{low}, QVariantList{high}); }
+    void setRange(const QVariant &low, const QVariant &high)
+    {
+        setRange(QVariantList{low}, QVariantList{high});
+    }
     void cancelRange();
     bool hasRange() const;
 
@@ -244,21 +253,26 @@ public:
     std::vector<RecordView> storedRows() const;
     // After a bulk fill through rowSet(): rebind to the master and go to the first record.
     void refresh();
-    QVariant value(const QString &fieldName) const { return const_cast<Dataset *>(this)->fieldByName(fieldName).value(); }
+    QVariant value(const QString &fieldName) const
+    {
+        return const_cast<Dataset *>(this)->fieldByName(fieldName).value();
+    }
 
     // Internal use by Field.
     QVariant currentValue(int fieldIndex) const;
     void assignValue(int fieldIndex, const QVariant &value);
     Row *currentRow() const;
 
-private:
-    struct IndexDef {
+  private:
+    struct IndexDef
+    {
         QString name;
         QStringList fields;
         QStringList descending;
         bool caseInsensitive = false;
     };
-    struct Order {
+    struct Order
+    {
         std::vector<int> fields;
         std::vector<bool> descending;
         bool caseInsensitive = false;
@@ -266,8 +280,8 @@ private:
 
     Dataset(Dataset &source, bool keepSettings); // clone
 
-    void bindRows();                // takes the rows of the master's current record
-    void masterMoved();             // called by the master on each current-record change
+    void bindRows();    // takes the rows of the master's current record
+    void masterMoved(); // called by the master on each current-record change
     void ensureView() const;
     void rebuildView() const;
     Order currentOrder() const;
@@ -306,10 +320,10 @@ private:
     mutable RecordId m_currentId = NoRecord;
     bool m_eof = true;
     bool m_bof = true;
-    std::shared_ptr<Row> m_pending;          // insert state
-    std::vector<QVariant> m_editBackup;      // edit state
-    std::vector<bool> m_editTouched;         // fields this cursor wrote since edit()
-    int m_insertPos = -1;                    // view position the pending row stands at
+    std::shared_ptr<Row> m_pending;     // insert state
+    std::vector<QVariant> m_editBackup; // edit state
+    std::vector<bool> m_editTouched;    // fields this cursor wrote since edit()
+    int m_insertPos = -1;               // view position the pending row stands at
 
     QString m_indexFieldNames;
     QString m_indexName;
@@ -329,13 +343,13 @@ private:
 // Binds controls to a dataset by name, like the class library's data source.
 class DataSource
 {
-public:
+  public:
     DataSource(const QString &name, Dataset *dataset) : m_name(name), m_dataset(dataset) {}
     const QString &name() const { return m_name; }
     Dataset *dataSet() const { return m_dataset; }
     void setDataSet(Dataset *dataset) { m_dataset = dataset; }
 
-private:
+  private:
     QString m_name;
     Dataset *m_dataset;
 };

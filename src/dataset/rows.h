@@ -12,7 +12,8 @@
 
 namespace ds {
 
-struct Schema {
+struct Schema
+{
     QString name;
     std::vector<FieldDef> fields;
     std::vector<Field::ChangeHandler> onChange; // one slot per field
@@ -24,7 +25,8 @@ struct Schema {
     int indexOf(const QString &fieldName) const; // case-insensitive like the class library, -1 when absent
 };
 
-struct RowSet {
+struct RowSet
+{
     std::vector<std::shared_ptr<Row>> rows; // storage order = insertion order
     std::vector<Dataset *> viewers;         // cursors currently showing these rows
 
@@ -32,7 +34,8 @@ struct RowSet {
     void removeViewer(Dataset *d);
 };
 
-struct Row {
+struct Row
+{
     RecordId id;
     std::vector<QVariant> values;
     std::vector<std::shared_ptr<RowSet>> nested;

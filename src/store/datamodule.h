@@ -16,7 +16,8 @@
 //
 // Store behaviour bound at construction: insert caps of 24 datasets (a row beyond the cap is refused
 // silently, except while the store fills a new installation; canInsert asks first), delete cascades
-// of 6 datasets, and the change rules of the fields listed below. Messages and the link's state go through StoreHooks (storehooks.h).
+// of 6 datasets, and the change rules of the fields listed below. Messages and the link's state go through
+// StoreHooks (storehooks.h).
 #pragma once
 
 #include "dataset/dataset.h"

@@ -415,7 +415,8 @@ void TComSet::connectCloud()
     dropCloudClient(false);
     QString id;
     if (m_dm && m_dm->CDSet_Tarnovelle.active() && !m_dm->CDSet_Tarnovelle.isEmpty())
-        if (ds::Field *f = m_dm->CDSet_Tarnovelle.findField(QStringLiteral("_Net_IDCode"))) id = f->asString();
+        if (ds::Field *f = m_dm->CDSet_Tarnovelle.findField(QStringLiteral("_Net_IDCode")))
+            id = f->asString();
     const bool valid = ValidCloudId(id);
     bool connected = false;
     {

@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     // What a read of the zone and radio sections does to the datasets: edit and post every row.
     timer.restart();
     int posts = 0;
-    for (ds::Dataset *d : {&dm.CDSet_Ingressi, &dm.CDSet_DeviceRadio560, &dm.CDSet_Messaggi, &dm.CDSet_Utenti}) {
+    for (ds::Dataset *d :
+         {&dm.CDSet_Ingressi, &dm.CDSet_DeviceRadio560, &dm.CDSet_Messaggi, &dm.CDSet_Utenti}) {
         for (d->first(); !d->eof(); d->next()) {
             d->edit();
             d->fieldByName(QStringLiteral("_ID")).setInteger(d->recNo());

@@ -44,22 +44,33 @@ FieldDef nestedField(const QString &name, const QString &dataset)
 }
 
 // installation -> day -> timer -> timer link, plus a log ordered by date.
-struct Tree {
+struct Tree
+{
     Dataset root{QStringLiteral("Root"),
-                 {intField(QStringLiteral("_ID")), nestedField(QStringLiteral("_TimeDay"), QStringLiteral("Day")),
-                  nestedField(QStringLiteral("_Eventi"), QStringLiteral("Log")), textField(QStringLiteral("_Nome"), 30)}};
+                 {intField(QStringLiteral("_ID")),
+                  nestedField(QStringLiteral("_TimeDay"), QStringLiteral("Day")),
+                  nestedField(QStringLiteral("_Eventi"), QStringLiteral("Log")),
+                  textField(QStringLiteral("_Nome"), 30)}};
     Dataset day{QStringLiteral("Day"),
-                {intField(QStringLiteral("_ID")), nestedField(QStringLiteral("_TTimers"), QStringLiteral("Timer")),
+                {intField(QStringLiteral("_ID")),
+                 nestedField(QStringLiteral("_TTimers"), QStringLiteral("Timer")),
                  textField(QStringLiteral("_Nome"), 10)},
-                root, QStringLiteral("_TimeDay")};
-    Dataset timer{QStringLiteral("Timer"),
-                  {intField(QStringLiteral("_ID")), nestedField(QStringLiteral("_TUscite"), QStringLiteral("Link"))},
-                  day, QStringLiteral("_TTimers")};
-    Dataset link{QStringLiteral("Link"), {intField(QStringLiteral("_ID")), kindField(QStringLiteral("_Enable"), FieldKind::Boolean)},
-                 timer, QStringLiteral("_TUscite")};
-    Dataset log{QStringLiteral("Log"),
-                {intField(QStringLiteral("_ID")), kindField(QStringLiteral("_DataOra1"), FieldKind::DateTime)},
-                root, QStringLiteral("_Eventi")};
+                root,
+                QStringLiteral("_TimeDay")};
+    Dataset timer{
+        QStringLiteral("Timer"),
+        {intField(QStringLiteral("_ID")), nestedField(QStringLiteral("_TUscite"), QStringLiteral("Link"))},
+        day,
+        QStringLiteral("_TTimers")};
+    Dataset link{QStringLiteral("Link"),
+                 {intField(QStringLiteral("_ID")), kindField(QStringLiteral("_Enable"), FieldKind::Boolean)},
+                 timer,
+                 QStringLiteral("_TUscite")};
+    Dataset log{
+        QStringLiteral("Log"),
+        {intField(QStringLiteral("_ID")), kindField(QStringLiteral("_DataOra1"), FieldKind::DateTime)},
+        root,
+        QStringLiteral("_Eventi")};
 
     Tree()
     {
@@ -101,7 +112,10 @@ std::vector<int> ids(Dataset &d)
     return out;
 }
 
-int current(Dataset &d) { return d.fieldByName(QStringLiteral("_ID")).asInteger(); }
+int current(Dataset &d)
+{
+    return d.fieldByName(QStringLiteral("_ID")).asInteger();
+}
 
 } // namespace
 
@@ -293,20 +307,22 @@ TEST(DatasetEvents, OnChangeRunsOncePerRealChangeAndMayReenter)
         calls.push_back(f.asString());
         // A handler that writes another field (which has its own handler) and then its own field.
         f.dataset().fieldByName(QStringLiteral("_ID")).setInteger(f.asString().size());
-        if (f.asString() == QStringLiteral("abc"))
-            f.setString(QStringLiteral("ABC"));
+        if (f.asString() == QStringLiteral("abc")) f.setString(QStringLiteral("ABC"));
     });
     std::vector<int> idCalls;
-    t.root.fieldByName(QStringLiteral("_ID")).setOnChange([&](Field &f) { idCalls.push_back(f.asInteger()); });
+    t.root.fieldByName(QStringLiteral("_ID")).setOnChange([&](Field &f) {
+        idCalls.push_back(f.asInteger());
+    });
 
     t.root.edit();
     auto &nome = t.root.fieldByName(QStringLiteral("_Nome"));
-    nome.setString(QStringLiteral("xy"));   // null -> value counts as a change
-    nome.setString(QStringLiteral("xy"));   // equal: nothing
-    nome.setString(QStringLiteral("abc"));  // re-enters with "ABC"
+    nome.setString(QStringLiteral("xy"));  // null -> value counts as a change
+    nome.setString(QStringLiteral("xy"));  // equal: nothing
+    nome.setString(QStringLiteral("abc")); // re-enters with "ABC"
     t.root.post();
 
-    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("xy"), QStringLiteral("abc"), QStringLiteral("ABC")}));
+    EXPECT_EQ(calls,
+              (std::vector<QString>{QStringLiteral("xy"), QStringLiteral("abc"), QStringLiteral("ABC")}));
     EXPECT_EQ(idCalls, (std::vector<int>{2, 3})) << "_ID 3 assigned twice fires once";
     EXPECT_EQ(nome.asString(), QStringLiteral("ABC"));
 
@@ -412,7 +428,8 @@ TEST(DatasetEditing, LocateByTypedValue)
     EXPECT_FALSE(t.root.locate(QStringLiteral("_ID"), QStringLiteral("x")));
 }
 
-struct RangeCase {
+struct RangeCase
+{
     const char *field;
     qint64 min, max;
     int value;
@@ -422,13 +439,15 @@ struct RangeCase {
 TEST(DatasetFields, RangesRefuseOutsideValuesAndKeepTheOldOne)
 {
     const RangeCase cases[] = {
-        {"_AssTel", 1, 8, 0, false},       {"_AssTel", 1, 8, 1, true},         {"_AssTel", 1, 8, 8, true},
-        {"_AssTel", 1, 8, 9, false},       {"_PausaSirena", 0, 255, -1, false}, {"_PausaSirena", 0, 255, 0, true},
+        {"_AssTel", 1, 8, 0, false},         {"_AssTel", 1, 8, 1, true},
+        {"_AssTel", 1, 8, 8, true},          {"_AssTel", 1, 8, 9, false},
+        {"_PausaSirena", 0, 255, -1, false}, {"_PausaSirena", 0, 255, 0, true},
         {"_PausaSirena", 0, 255, 255, true}, {"_PausaSirena", 0, 255, 256, false},
     };
     for (const RangeCase &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
-        Dataset d(QStringLiteral("D"), {intField(QStringLiteral("_ID")), intField(QString::fromLatin1(c.field), c.min, c.max)});
+        Dataset d(QStringLiteral("D"),
+                  {intField(QStringLiteral("_ID")), intField(QString::fromLatin1(c.field), c.min, c.max)});
         d.open();
         d.append();
         Field &f = d.fieldByName(QString::fromLatin1(c.field));
@@ -446,9 +465,10 @@ TEST(DatasetFields, RangesRefuseOutsideValuesAndKeepTheOldOne)
 
 TEST(DatasetFields, TextIsCutToSizeAndNullsReadAsEmpty)
 {
-    Dataset d(QStringLiteral("D"),
-              {intField(QStringLiteral("_ID")), textField(QStringLiteral("_Nome"), 4), kindField(QStringLiteral("_On"), FieldKind::Boolean),
-               kindField(QStringLiteral("_Nota"), FieldKind::Memo), kindField(QStringLiteral("_Data"), FieldKind::Date)});
+    Dataset d(QStringLiteral("D"), {intField(QStringLiteral("_ID")), textField(QStringLiteral("_Nome"), 4),
+                                    kindField(QStringLiteral("_On"), FieldKind::Boolean),
+                                    kindField(QStringLiteral("_Nota"), FieldKind::Memo),
+                                    kindField(QStringLiteral("_Data"), FieldKind::Date)});
     d.open();
     d.append();
     EXPECT_TRUE(d.fieldByName(QStringLiteral("_ID")).isNull());
@@ -477,7 +497,8 @@ TEST(DatasetFields, TextIsCutToSizeAndNullsReadAsEmpty)
     EXPECT_TRUE(d.fieldByName(QStringLiteral("_On")).asBoolean());
     EXPECT_EQ(d.fieldByName(QStringLiteral("_On")).asString(), QStringLiteral("True"));
     d.post();
-    EXPECT_THROW(d.fieldByName(QStringLiteral("_ID")).setInteger(1), DatasetError) << "browse state refuses writes";
+    EXPECT_THROW(d.fieldByName(QStringLiteral("_ID")).setInteger(1), DatasetError)
+        << "browse state refuses writes";
     EXPECT_THROW(d.fieldByName(QStringLiteral("_Nada")), DatasetError);
 }
 
@@ -579,8 +600,7 @@ TEST(DatasetEvents, FilterAndRangeChangesResetViewsAndAFollowerMayGoDuringANotic
     // An observer of one follower drops another follower (a clone) while the master moves.
     std::unique_ptr<Dataset> clone = t.day.clone();
     t.day.subscribe([&](const DatasetEvent &e) {
-        if (e.kind == DatasetEventKind::Reset)
-            clone.reset();
+        if (e.kind == DatasetEventKind::Reset) clone.reset();
     });
     t.root.last();
     EXPECT_FALSE(clone);

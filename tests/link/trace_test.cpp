@@ -58,7 +58,8 @@ TEST(FrameTrace, LoginCodeNeverShows)
         EXPECT_FALSE(lines.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(lines.contains("DATA:              Array[5]   Hex:  **       Dec:  **         asci: *"));
     // The checksum is a sum over the code: it is masked with it.
-    EXPECT_TRUE(lines.contains("CHKSUM:         Array[11]   Hex:  **       Dec:  **         asci: *")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("CHKSUM:         Array[11]   Hex:  **       Dec:  **         asci: *"))
+        << lines.toStdString();
     // The header bytes and the status reply stay readable.
     EXPECT_TRUE(lines.contains("DATALENGTH: Array[2]   Hex:  06"));
     EXPECT_TRUE(DefaultTraceMask(0, 0, true).none());

@@ -527,9 +527,8 @@ TEST_F(ComSetTest, CloudOkChecksTheIdUnderTheWaitingWindow)
         EXPECT_EQ(ValidId(c.id), c.valid) << c.id.toStdString();
         EXPECT_EQ(hookRuns, c.valid ? 1 : 0) << c.id.toStdString();
         EXPECT_EQ(waitText, c.valid ? "Connectando..." : "") << "the hook runs under the waiting window";
-        EXPECT_EQ(script.texts(),
-                  std::vector<QString>{c.valid ? QStringLiteral("disconnected !!!!")
-                                               : QStringLiteral("Ingrese el dato del panel")})
+        EXPECT_EQ(script.texts(), std::vector<QString>{c.valid ? QStringLiteral("disconnected !!!!")
+                                                               : QStringLiteral("Ingrese el dato del panel")})
             << c.id.toStdString();
         EXPECT_EQ(TSplash::WaitForm(), nullptr) << "the waiting window is closed";
         EXPECT_TRUE(dlg->isVisible());
