@@ -1,4 +1,4 @@
-#include "ui/program.h"
+#include "ui/startup/program.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,0 +1,1106 @@
+#include "ui/mainwindow/mainwindow.h"
+
+#include "platform/localeinfo.h"
+#include "platform/ui/dialogs.h"
+#include "store/datamodule.h"
+#include "store/datamodulelifecycle.h"
+#include "store/picklists.h"
+#include "store/settings.h"
+#include "store/texttables.h"
+#include "ui/dataaware/combodispatch.h"
+#include "ui/linkwindows/transferprogress.h"
+#include "ui/mainwindow/images.h"
+#include "ui/mainwindow/mainwindowlink.h"
+#include "ui/mainwindow/mainwindowpages.h"
+#include "ui/mainwindow/mainwindowtexts.h"
+#include "ui/mainwindow/styles.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TForm6 *Form6 = nullptr;
+
+namespace {
+
+const char *const kHighlightProperty = "tarnovelleHighlight";
+
+struct PageSpec
+{
+    const char *sheet;
+};
+
+// Tab sheets in page order (the index is the page's command code).
+const char *const kSheets[TForm6::kPageCount] = {
+    "TabSheet4",  "TabSheet1",  "TabSheet2",  "TabSheet5",  "TabSheet3",  "TabSheet6",  "TabSheet7",
+    "TabSheet9",  "TabSheet10", "TabSheet11", "TabSheet12", "TabSheet13", "TabSheet14", "TabSheet8",
+    "TabSheet22", "TabSheet31", "TabSheet27", "TabSheet28", "TabSheet43",
+};
+
+struct NestedSpec
+{
+    int page;
+    const char *name;
+    std::initializer_list<const char *> sheets;
+};
+
+const NestedSpec kNested[] = {
+    {1,
+     "PageControl_Ingressi",
+     {"TabSheet48", "TabSheet_Ingressi_Messaggi", "TabSheet_Ingressi_Funzione",
+      "TabSheet_Ingressi_Telefoni"}},
+    {2,
+     "PageControl_Uscite",
+     {"TabSheet_Uscite_Messaggi", "TabSheet_Uscite_Funzione", "TabSheet_Uscite_Telefoni",
+      "TabSheet_Uscite_Associazione"}},
+    {3, "PageControl_Periferiche", {"TabSheet23", "TabSheet26"}},
+    {4, "PageControl_telefoni", {"TabSheet29", "TabSheet30"}},
+    {5,
+     "PageControl_parametri_vari",
+     {"TabSheet_ParVari_Tamper", "TabSheet_ParVari_Sirena", "TabSheet_ParVari_EN50131",
+      "TabSheet_ParVari_Dialer", "TabSheet_ParVari_Radio", "TabSheet_ParVari_DataOra"}},
+    {8, "PageControl2", {"TabSheet46", "TabSheet47", "TabSheet18"}},
+    {10,
+     "PageControl_FPT",
+     {"TabSheet33", "TabSheet_FPT_Eventi", "TabSheet_FPT_4piu2", "TabSheet_FPT_Rete",
+      "TabSheet_FPT_Sistema"}},
+};
+
+// Page codes of the " *" flag: code -> page index.
+int PageOfCode(int code)
+{
+    if (code >= 0 && code <= 12) return code;
+    switch (code) {
+    case 13:
+        return 14;
+    case 14:
+        return 16;
+    case 15:
+        return 17;
+    case 16:
+        return 18;
+    default:
+        return -1;
+    }
+}
+
+QWidget *MakeSheet(const QString &name)
+{
+    auto *sheet = new QWidget;
+    sheet->setObjectName(name);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(4, 4, 4, 4);
+    return sheet;
+}
+
+QString TimeText(const QTime &t)
+{
+    const QString sep = GetTimeSeparator();
+    return t.toString(QStringLiteral("HH") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss"));
+}
+
+void DefaultEndProcess(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Tab highlight
+
+void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
+{
+    if (!pageControl || index < 0 || index >= pageControl->count()) return;
+    QTabBar *bar = pageControl->tabBar();
+    bar->setTabData(index, on);
+    QColor mark = pageControl->palette().color(QPalette::Highlight);
+    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140)
+                                                                            : mark.lighter(160);
+    bar->setTabTextColor(index, on ? mark : QColor());
+    QVariantList marks = pageControl->property(kHighlightProperty).toList();
+    while (marks.size() < pageControl->count())
+        marks.push_back(false);
+    marks[index] = on;
+    pageControl->setProperty(kHighlightProperty, marks);
+}
+
+bool TabHighlighted(const QTabWidget *pageControl, int index)
+{
+    if (!pageControl) return false;
+    const QVariantList marks = pageControl->property(kHighlightProperty).toList();
+    return index >= 0 && index < marks.size() && marks.at(index).toBool();
+}
+
+void HighlightOnly(QTabWidget *pageControl, int index)
+{
+    if (!pageControl) return;
+    for (int i = 0; i < pageControl->count(); ++i)
+        SetTabHighlighted(pageControl, i, i == index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation
+
+TForm6::TForm6(Env env, QWidget *parent) : QMainWindow(parent), m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Tarnovelle"));
+    if (!m_env.endProcess) m_env.endProcess = DefaultEndProcess;
+    if (!Form6) Form6 = this;
+    FormCreate();
+}
+
+TForm6::~TForm6()
+{
+    if (Form6 == this) Form6 = nullptr;
+}
+
+void TForm6::FormCreate()
+{
+    m_imageList2 = new TImageList(QStringLiteral("ImageList2"), PageImages(), this);
+    m_imageList4 = new TImageList(QStringLiteral("ImageList4"), AnimationImages(), this);
+    m_actionImages = new TImageList(QStringLiteral("ImageList1"), ActionImages(), this);
+    m_dispatch = new ComboChangeDispatch(this);
+    m_dispatch->setRoot(this);
+    if (m_env.dm) m_dispatch->setVocabulary(&m_env.dm->CDSet_Messaggi);
+
+    buildPages();
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    BuildPageContents(*this);
+
+    // Spanish texts (menu entries, actions, pages, and every named caption that exists).
+    SetMainWindowTexts(this);
+
+    // Status panels 1 and 5 hold the busy animation and the installation picture.
+    ShowAnimationFrame(0);
+    m_animationFrame = 0;
+    ShowPanelImage(14);
+
+    // Clock pickers.
+    m_date->setDate(QDate::currentDate());
+    m_time->setTime(QTime::currentTime());
+
+    // Highlights and active pages.
+    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) {
+        fpt->setCurrentIndex(0);
+        HighlightOnly(fpt, 0);
+    }
+    m_pageControl->setCurrentIndex(0);
+    HighlightOnly(m_pageControl, 0);
+    for (const char *name : {"PageControl_Ingressi", "PageControl_Uscite", "PageControl_Periferiche"}) {
+        if (auto *tabs = NestedPageControl(QString::fromLatin1(name))) {
+            tabs->setCurrentIndex(0);
+            HighlightOnly(tabs, 0);
+        }
+    }
+    if (auto *phones = NestedPageControl(QStringLiteral("PageControl_telefoni")))
+        HighlightOnly(phones, phones->currentIndex());
+
+    // PSTN page and the Contact ID events sub-page stay hidden until an installation is opened.
+    m_pageControl->setTabVisible(kPstnPage, false);
+    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) fpt->setTabVisible(1, false);
+
+    applyStoredSettings();
+
+    setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form_Anagrafica") ||
+            w->objectName() == QLatin1String("ComSet") || w->objectName() == QLatin1String("SendingDlg"))
+            w->setWindowIcon(ProgramIcon());
+    RepaintAll();
+
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(1000);
+    connect(m_timer2, &QTimer::timeout, this, &TForm6::Timer2Timer);
+    m_timer2->start();
+
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
+
+    // The hidden keys.
+    for (int key : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10}) {
+        const QKeySequence seq(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key(key)));
+        auto *shortcut = new QShortcut(seq, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, seq] { FormShortCut(seq); });
+    }
+}
+
+void TForm6::buildPages()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Panel_Main"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    m_pageControl->setUsesScrollButtons(true);
+    layout->addWidget(m_pageControl);
+    setCentralWidget(central);
+
+    for (int i = 0; i < kPageCount; ++i)
+        m_pageControl->addTab(MakeSheet(QString::fromLatin1(kSheets[i])), QString());
+
+    for (const NestedSpec &n : kNested) {
+        QWidget *page = TabSheet(n.page);
+        auto *tabs = new QTabWidget(page);
+        tabs->setObjectName(QString::fromLatin1(n.name));
+        for (const char *sheet : n.sheets)
+            tabs->addTab(MakeSheet(QString::fromLatin1(sheet)), QString());
+        page->layout()->addWidget(tabs);
+        const QString name = tabs->objectName();
+        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, name](int index) {
+            HighlightOnly(tabs, index);
+            if (name == QLatin1String("PageControl_telefoni") || name == QLatin1String("PageControl2")) {
+                if (auto *blank = findChild<QWidget *>(QStringLiteral("Panel_Blank"))) blank->raise();
+            } else if (name == QLatin1String("PageControl_FPT")) {
+                if (auto *grid = findChild<QWidget *>(QStringLiteral("DBGrid30"))) grid->update();
+            }
+        });
+    }
+
+    buildClock(findChild<QWidget *>(QStringLiteral("TabSheet_ParVari_DataOra")));
+    buildCloudGroup(TabSheet(kNetworkPage));
+}
+
+void TForm6::buildClock(QWidget *page)
+{
+    auto *group = new QGroupBox(page);
+    group->setObjectName(QStringLiteral("GroupBox_DataOra"));
+    auto *form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_clockNow = new QCheckBox(group);
+    m_clockNow->setObjectName(QStringLiteral("CheckBox1"));
+    m_date = new QDateEdit(group);
+    m_date->setObjectName(QStringLiteral("Data"));
+    m_date->setCalendarPopup(true);
+    const QString dsep = GetDateSeparator();
+    m_date->setDisplayFormat(QStringLiteral("dd") + dsep + QStringLiteral("MM") + dsep +
+                             QStringLiteral("yyyy"));
+    m_time = new QTimeEdit(group);
+    m_time->setObjectName(QStringLiteral("ora"));
+    const QString tsep = GetTimeSeparator();
+    m_time->setDisplayFormat(QStringLiteral("HH") + tsep + QStringLiteral("mm") + tsep +
+                             QStringLiteral("ss"));
+    m_date->setMinimumWidth(140);
+    m_time->setMinimumWidth(140);
+    m_clockLabel = new QLabel(group);
+    m_clockLabel->setObjectName(QStringLiteral("Label2"));
+    m_clockLabel->setTextFormat(Qt::PlainText);
+    form->addRow(m_clockNow);
+    form->addRow(m_date);
+    form->addRow(m_time);
+    form->addRow(m_clockLabel);
+    page->layout()->addWidget(group);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+}
+
+void TForm6::buildCloudGroup(QWidget *page)
+{
+    m_cloudGroup = new QGroupBox(QStringLiteral("CLOUD MANAGEMENT"), page);
+    m_cloudGroup->setObjectName(QStringLiteral("GroupBox110"));
+    auto *row = new QHBoxLayout(m_cloudGroup);
+    m_cloudHost = new QLineEdit(m_cloudGroup);
+    m_cloudHost->setObjectName(QStringLiteral("Edit2"));
+    m_cloudPort = new QLineEdit(QStringLiteral("443"), m_cloudGroup);
+    m_cloudPort->setObjectName(QStringLiteral("Edit3"));
+    m_cloudPort->setValidator(new QIntValidator(1, 65535, m_cloudPort));
+    m_cloudPort->setMaximumWidth(80);
+    row->addWidget(m_cloudHost, 1);
+    row->addWidget(m_cloudPort);
+    m_cloudGroup->setVisible(false);
+    page->layout()->addWidget(m_cloudGroup);
+
+    // The cloud host and port are settings: what the installer types is kept.
+    connect(m_cloudHost, &QLineEdit::editingFinished, this, [this] {
+        if (m_env.directory.isEmpty()) return;
+        TIni ini(m_env.directory);
+        if (ini.GetCloudHost() != m_cloudHost->text().trimmed())
+            ini.SetCloudHost(m_cloudHost->text().trimmed());
+    });
+    connect(m_cloudPort, &QLineEdit::editingFinished, this, [this] {
+        if (m_env.directory.isEmpty()) return;
+        bool ok = false;
+        const int port = m_cloudPort->text().toInt(&ok);
+        TIni ini(m_env.directory);
+        if (ok && ini.GetCloudPort() != port) ini.SetCloudPort(port);
+    });
+}
+
+QAction *TForm6::makeAction(const QString &name, const QString &text, int image)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    if (image >= 0) action->setIcon(QIcon(m_actionImages->Get(image)));
+    return action;
+}
+
+QAction *TForm6::mirrorEntry(const QString &name, const QString &text, QAction *target,
+                             const QKeySequence &key)
+{
+    auto *entry = new QAction(text, this);
+    entry->setObjectName(name);
+    entry->setIcon(target->icon());
+    entry->setEnabled(target->isEnabled());
+    entry->setVisible(target->isVisible());
+    if (!key.isEmpty()) entry->setShortcut(key);
+    connect(target, &QAction::changed, entry, [entry, target] {
+        entry->setEnabled(target->isEnabled());
+        entry->setVisible(target->isVisible());
+    });
+    connect(entry, &QAction::triggered, target, [target] {
+        if (target->isEnabled()) target->trigger();
+    });
+    return entry;
+}
+
+void TForm6::buildActions()
+{
+    struct Spec
+    {
+        const char *name;
+        const char *hint;
+        int image;
+    };
+    const Spec tools[] = {
+        {"Action1", "DATOS", ImgCatalogue},      {"Action20", "Guardar", ImgSave},
+        {"Action18", "Actualizar", ImgGetPage},  {"Action8", "Aplicar", ImgSendPage},
+        {"Action5", "OBTENER TODO", ImgGetAll},  {"Action6", "ENVIAR TODO", ImgSendAll},
+        {"Action4", "CONECTANDO", ImgLiveIdle},  {"Action7", "SALIR", ImgExit},
+        {"Action24_temp_recv", "", ImgTestRecv}, {"Action24_temp_send", "", ImgTestSend},
+    };
+    for (const Spec &s : tools) {
+        QAction *a = makeAction(QString::fromLatin1(s.name), QString::fromUtf8(s.hint), s.image);
+        a->setToolTip(QString::fromUtf8(s.hint));
+    }
+    // Actions without a tool bar button; their captions come with the window's texts.
+    for (const char *name :
+         {"Action2", "Action3", "Action9", "Action10", "Action11", "Action12", "Action13", "Action14",
+          "Action15", "Action16", "Action17", "Action19", "Action22", "Action24"})
+        makeAction(QString::fromLatin1(name), QString());
+    Action(QStringLiteral("Action24_temp_recv"))->setText(QStringLiteral("Test recv"));
+    Action(QStringLiteral("Action24_temp_send"))->setText(QStringLiteral("Test send"));
+
+    QAction *live = Action(QStringLiteral("Action4"));
+    live->setCheckable(true);
+
+    for (const char *name : {"Action2", "Action3", "Action4", "Action17"})
+        Action(QString::fromLatin1(name))->setEnabled(false);
+    // The test commands start hidden on the tool bar (an invisible action is also disabled in Qt, so the
+    // actions placed nowhere, Action17 and Action24, stay "visible" to keep their enabled state).
+    for (const char *name : {"Action24_temp_recv", "Action24_temp_send"})
+        Action(QString::fromLatin1(name))->setVisible(false);
+
+    connect(Action(QStringLiteral("Action1")), &QAction::triggered, this, &TForm6::Action1Execute);
+    connect(Action(QStringLiteral("Action20")), &QAction::triggered, this, &TForm6::Action20Execute);
+    connect(Action(QStringLiteral("Action18")), &QAction::triggered, this, &TForm6::Action18Execute);
+    connect(Action(QStringLiteral("Action8")), &QAction::triggered, this, &TForm6::Action8Execute);
+    connect(Action(QStringLiteral("Action5")), &QAction::triggered, this, &TForm6::Action5Execute);
+    connect(Action(QStringLiteral("Action6")), &QAction::triggered, this, &TForm6::Action6Execute);
+    connect(live, &QAction::triggered, this, &TForm6::Action4Execute);
+    connect(Action(QStringLiteral("Action7")), &QAction::triggered, this, &TForm6::Action7Execute);
+    connect(Action(QStringLiteral("Action13")), &QAction::triggered, this, &TForm6::Action13Execute);
+    connect(Action(QStringLiteral("Action24_temp_recv")), &QAction::triggered, this,
+            &TForm6::Action24_temp_recvExecute);
+    connect(Action(QStringLiteral("Action24_temp_send")), &QAction::triggered, this,
+            &TForm6::Action24_temp_sendExecute);
+    connect(Action(QStringLiteral("Action24")), &QAction::triggered, this, &TForm6::Action24Execute);
+}
+
+void TForm6::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto *file = new QMenu(bar);
+    file->setObjectName(QStringLiteral("File1"));
+    file->addAction(mirrorEntry(QStringLiteral("Anagrafica1"), QString(), Action(QStringLiteral("Action1"))));
+    file->addAction(Action(QStringLiteral("Action22")));
+    QAction *print = Action(QStringLiteral("Action14"));
+    QAction *printSetup = Action(QStringLiteral("Action15"));
+    print->setVisible(false);
+    printSetup->setVisible(false);
+    file->addAction(print);
+    file->addAction(printSetup);
+    file->addSeparator();
+    file->addAction(
+        mirrorEntry(QStringLiteral("Exit1"), QStringLiteral("Exit"), Action(QStringLiteral("Action7"))));
+    bar->addMenu(file);
+
+    auto *edit = new QMenu(QStringLiteral("Edit"), bar);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->addAction(Action(QStringLiteral("Action2")));
+    edit->addAction(Action(QStringLiteral("Action3")));
+    bar->addMenu(edit)->setVisible(false);
+
+    auto *com = new QMenu(bar);
+    com->setObjectName(QStringLiteral("Connetti1"));
+    QAction *setup = com->addAction(QStringLiteral("Setup"));
+    setup->setObjectName(QStringLiteral("SetUpCOM1"));
+    connect(setup, &QAction::triggered, this, &TForm6::SetUpCOM1Click);
+    bar->addMenu(com);
+
+    auto *program = new QMenu(bar);
+    program->setObjectName(QStringLiteral("Program1"));
+    program->addAction(mirrorEntry(QStringLiteral("GetAll"), QString(), Action(QStringLiteral("Action5")),
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+S"))));
+    program->addAction(mirrorEntry(QStringLiteral("SendAll"), QString(), Action(QStringLiteral("Action6")),
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+A"))));
+    program->addAction(mirrorEntry(QStringLiteral("GetTabs"), QString(), Action(QStringLiteral("Action18")),
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+W"))));
+    program->addAction(mirrorEntry(QStringLiteral("SendTabs"), QString(), Action(QStringLiteral("Action8")),
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+Q"))));
+    bar->addMenu(program);
+
+    m_appearance = new QMenu(bar);
+    m_appearance->setObjectName(QStringLiteral("Appearance1"));
+    const TextList &styles = StyleNames();
+    for (int i = 0; i < styles.count(); ++i) {
+        QAction *entry = m_appearance->addAction(styles.at(i));
+        entry->setObjectName(QStringLiteral("Style") + QString::number(i + 1));
+        entry->setCheckable(true);
+        entry->setChecked(false);
+        connect(entry, &QAction::triggered, this, [this, entry] { OnclickItemRc(entry); });
+    }
+    bar->addMenu(m_appearance);
+
+    m_debug = bar->addAction(QStringLiteral("Debug"));
+    m_debug->setObjectName(QStringLiteral("Debug1"));
+    m_debug->setCheckable(true);
+    m_debug->setVisible(false);
+    connect(m_debug, &QAction::triggered, this, [this] { Debug1Click(); });
+}
+
+void TForm6::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_toolBar->setOrientation(Qt::Vertical);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->toggleViewAction()->setVisible(false);
+    for (const char *name : {"Action1", "Action20", "Action18", "Action8", "Action5", "Action6", "Action4",
+                             "Action7", "Action24_temp_recv", "Action24_temp_send"})
+        m_toolBar->addAction(Action(QString::fromLatin1(name)));
+    addToolBar(Qt::RightToolBarArea, m_toolBar);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Hints show only while the window itself is enabled.
+    for (QWidget *button : m_toolBar->findChildren<QWidget *>())
+        button->installEventFilter(this);
+}
+
+void TForm6::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    const int widths[8] = {200, 25, 150, 150, 50, 25, 25, 50};
+    for (int i = 0; i < 8; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(widths[i]);
+        if (i != 7) panel->setMaximumWidth(widths[i]);
+        panel->setMinimumHeight(22);
+        if (i == 1 || i == 5) panel->setAlignment(Qt::AlignCenter);
+        bar->addWidget(panel, i == 7 ? 1 : 0);
+        m_statusPanels.push_back(panel);
+    }
+    m_statusPanels[2]->setText(QStringLiteral("Ver."));
+    // The pictures sit in their panels 3 pixels right and 3 pixels down of the panel's corner.
+    m_image1 = new QLabel(m_statusPanels[1]);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setGeometry(3, 3, widths[1], 22);
+    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image2 = new QLabel(m_statusPanels[5]);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setGeometry(3, 3, widths[5], 22);
+    m_image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TForm6::applyStoredSettings()
+{
+    if (m_env.directory.isEmpty()) return;
+    TIni ini(m_env.directory);
+    const t_Placement p = ini.GetPlacem();
+    move(p.left, p.top);
+    resize(p.Widh, p.Height);
+    m_cloudHost->setText(ini.GetCloudHost());
+    m_cloudPort->setText(QString::number(ini.GetCloudPort()));
+    const QString style = ini.GetSkyns();
+    if (!style.isEmpty())
+        ApplyStyle(style); // a name that is none of the nine styles leaves the look as it is
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Components
+
+QWidget *TForm6::TabSheet(int pageIndex) const
+{
+    return pageIndex >= 0 && pageIndex < m_pageControl->count() ? m_pageControl->widget(pageIndex) : nullptr;
+}
+
+QTabWidget *TForm6::NestedPageControl(const QString &name) const
+{
+    return findChild<QTabWidget *>(name);
+}
+
+QAction *TForm6::Action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QString TForm6::PageCaption(int pageIndex)
+{
+    const QStringList &captions = MainPageCaptions();
+    return pageIndex >= 0 && pageIndex < captions.size() ? captions.at(pageIndex) : QString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Page switching
+
+void TForm6::PageControlChange()
+{
+    const int page = m_pageControl->currentIndex();
+    HighlightOnly(m_pageControl, page);
+    QAction *live = Action(QStringLiteral("Action4"));
+    const QStringList others{QStringLiteral("Action5"), QStringLiteral("Action6"), QStringLiteral("Action8"),
+                             QStringLiteral("Action17"), QStringLiteral("Action18")};
+    if (page == kTestPage) {
+        live->setEnabled(true);
+        for (const QString &name : others)
+            Action(name)->setEnabled(false);
+        TabSheet8Show();
+    } else if (page == kEventsPage) {
+        live->setEnabled(false);
+        for (const QString &name : others)
+            Action(name)->setEnabled(false);
+    } else {
+        live->setEnabled(false);
+        for (const QString &name : others)
+            Action(name)->setEnabled(true);
+        // Leaving the test page stops the live-status monitor, and only that: any other transfer
+        // goes on to its own end.
+        if (live->isChecked()) {
+            live->setChecked(false);
+            Action4Execute();
+        }
+    }
+    if (QWidget *parent = m_pageControl->parentWidget())
+        for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            w->update();
+    Q_EMIT pageChanged(page);
+}
+
+void TForm6::TabSheet8Show()
+{
+    // The live-status frame reloads its radio device names.
+    if (QObject *frame = findChild<QObject *>(QStringLiteral("Pannello1141")))
+        QMetaObject::invokeMethod(frame, "SetUpDateFlag", Qt::DirectConnection, Q_ARG(bool, true));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands
+
+void TForm6::recicle(int code, bool rwb)
+{
+    if (m_env.link) m_env.link->RecicleCommand(code, rwb);
+}
+
+void TForm6::Action1Execute()
+{
+    if (m_catalogueWindow) {
+        m_catalogueWindow->show();
+        m_catalogueWindow->raise();
+        m_catalogueWindow->activateWindow();
+    }
+}
+
+void TForm6::Action20Execute()
+{
+    if (!m_env.saveCatalogue) return;
+    const QString problem = CatalogueReport(m_env.saveCatalogue());
+    if (!problem.isEmpty())
+        platform::CurrentDialogs().Ask(this, problem, platform::DialogIcon::Error,
+                                       platform::DialogButton::Ok);
+}
+
+void TForm6::Action18Execute()
+{
+    if (m_pageControl->currentIndex() == kEventsPage) return;
+    recicle(m_pageControl->currentIndex(), false);
+}
+
+void TForm6::Action8Execute()
+{
+    if (m_pageControl->currentIndex() == kEventsPage) return;
+    recicle(m_pageControl->currentIndex(), true);
+}
+
+void TForm6::Action5Execute()
+{
+    if (m_pageControl->currentIndex() == kEventsPage) return;
+    const platform::DialogButton answer = platform::CurrentDialogs().Ask(
+        this, QStringLiteral("Desea sobreescribir la configuración existente ?"),
+        platform::DialogIcon::Warning, platform::DialogButton::Yes | platform::DialogButton::No);
+    if (answer == platform::DialogButton::Yes) recicle(103, false);
+}
+
+void TForm6::Action6Execute()
+{
+    if (m_pageControl->currentIndex() == kEventsPage) return;
+    recicle(104, true);
+}
+
+void TForm6::Action4Execute()
+{
+    QAction *live = Action(QStringLiteral("Action4"));
+    if (live->isChecked()) {
+        // A start the link refuses (another transfer under way, no link chosen) leaves the monitor
+        // off: a checked button would later stop the runner's timer under someone else's transfer.
+        if (!m_env.link || !m_env.link->RecicleCommand(100, false)) live->setChecked(false);
+    } else {
+        if (m_env.link) m_env.link->StopRunnerTimer();
+        recicle(101, false);
+    }
+}
+
+void TForm6::Action7Execute()
+{
+    close();
+}
+
+void TForm6::Action13Execute()
+{
+    recicle(102, false);
+}
+
+void TForm6::testCommand(bool send)
+{
+    if (!isVisible()) return;
+    platform::Dialogs &dialogs = platform::CurrentDialogs();
+    for (;;) {
+        std::optional<QString> answer =
+            dialogs.InputText(this, QStringLiteral("Test program"),
+                              QStringLiteral("Digita numero di comando"), QStringLiteral("-"));
+        const QString text = answer.value_or(QStringLiteral("-")).trimmed();
+        if (text.isEmpty()) continue;
+        if (text == QLatin1String("-")) return;
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        if (!ok) {
+            dialogs.Ask(this, QStringLiteral("'%1' is not a valid integer value").arg(text),
+                        platform::DialogIcon::Error, platform::DialogButton::Ok);
+            return;
+        }
+        const int step = number & 0xFF;
+        // Only protocol steps 0..62 make a test; anything else is asked again.
+        if (step > 62) continue;
+        if (m_env.link) m_env.link->RunTestStep(step, send);
+        return;
+    }
+}
+
+void TForm6::Action24_temp_recvExecute()
+{
+    testCommand(false);
+}
+
+void TForm6::Action24_temp_sendExecute()
+{
+    testCommand(true);
+}
+
+void TForm6::Action24Execute()
+{
+    TabCancelAllUpdate();
+}
+
+bool TForm6::FormShortCut(const QKeySequence &key)
+{
+    const QKeyCombination combo = key.isEmpty() ? QKeyCombination() : key[0];
+    if (combo.keyboardModifiers() != (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    switch (combo.key()) {
+    case Qt::Key_F8:
+        m_debug->setVisible(!m_debug->isVisible());
+        return true;
+    case Qt::Key_F9:
+        m_cloudGroup->setHidden(!m_cloudGroup->isHidden()); // shown or not, whichever page is up
+        return true;
+    case Qt::Key_F10: {
+        QAction *recv = Action(QStringLiteral("Action24_temp_recv"));
+        QAction *send = Action(QStringLiteral("Action24_temp_send"));
+        const bool show = !recv->isVisible();
+        recv->setVisible(show);
+        send->setVisible(show);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TForm6::Debug1Click()
+{
+    // The action flipped its own check state; checking it shows the frame trace.
+    if (m_debug->isChecked() && m_env.link) m_env.link->ShowTrace();
+}
+
+void TForm6::OnclickItemRc(QAction *entry)
+{
+    for (QAction *a : m_appearance->actions())
+        a->setChecked(false);
+    QString name = entry->text();
+    name.remove(QLatin1Char('&'));
+    ApplyStyle(name);
+    entry->setChecked(true);
+    if (!m_env.directory.isEmpty()) {
+        TIni probe(m_env.directory);
+        if (QFileInfo::exists(probe.IniFilePath())) probe.SetSkyns(name);
+    }
+}
+
+void TForm6::SetUpCOM1Click()
+{
+    if (m_env.link) m_env.link->ShowLinkSetup();
+}
+
+void TForm6::Timer2Timer()
+{
+    if (m_pageControl->currentIndex() != 5) return;
+    if (m_clockNow->isChecked()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        m_time->setTime(now.time());
+        m_date->setDate(now.date());
+    }
+    m_clockLabel->setText(TimeText(QTime::currentTime()));
+}
+
+QDateTime TForm6::PanelClock() const
+{
+    if (m_clockNow->isChecked()) return QDateTime::currentDateTime();
+    return QDateTime(m_date->date(), m_time->time());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Page captions
+
+void TForm6::TabUpDateRequest(int code)
+{
+    const int page = PageOfCode(code);
+    if (page < 0) return;
+    m_pageControl->setTabText(page, PageCaption(page) + QStringLiteral(" *"));
+}
+
+void TForm6::TabCancelUpdate(int code)
+{
+    if (code == 17) {
+        TabCancelAllUpdate();
+        return;
+    }
+    const int page = PageOfCode(code);
+    if (page >= 0) m_pageControl->setTabText(page, PageCaption(page));
+}
+
+void TForm6::TabCancelAllUpdate()
+{
+    for (int code = 0; code <= 16; ++code) {
+        const int page = PageOfCode(code);
+        m_pageControl->setTabText(page, PageCaption(page));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// View operations
+
+void TForm6::SetStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < m_statusPanels.size()) m_statusPanels[panel]->setText(text);
+}
+
+QString TForm6::StatusText(int panel) const
+{
+    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->text() : QString();
+}
+
+QLabel *TForm6::StatusPanel(int panel) const
+{
+    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel] : nullptr;
+}
+
+void TForm6::ShowAnimationFrame(int frame)
+{
+    m_animationFrame = frame;
+    m_image1->setPixmap(m_imageList4->Get(frame));
+}
+
+int TForm6::AnimationFrameCount() const
+{
+    return m_imageList4->Count();
+}
+
+void TForm6::ShowPanelImage(int index)
+{
+    m_panelImage = index;
+    m_image2->setPixmap(m_imageList2->Get(index));
+}
+
+void TForm6::SetLiveCommandImage(int imageIndex)
+{
+    m_liveImage = imageIndex;
+    Action(QStringLiteral("Action4"))->setIcon(QIcon(m_actionImages->Get(imageIndex)));
+}
+
+QRect TForm6::Placement() const
+{
+    return QRect(pos(), size());
+}
+
+void TForm6::RepaintAll()
+{
+    m_pageControl->update();
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (qobject_cast<QGroupBox *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+            qobject_cast<QSplitter *>(w))
+            w->update();
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) view->viewport()->update();
+    }
+}
+
+void TForm6::refitGrids()
+{
+    RefitPageGrids(*this);
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    refitGrids();
+}
+
+void TForm6::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    refitGrids();
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !isEnabled()) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Exit
+
+bool TForm6::ExitProgramma()
+{
+    ResetVocabularyList();
+    if (m_env.directory.isEmpty()) return true;
+    TIni ini(m_env.directory);
+    const QString path = m_env.dbPath ? m_env.dbPath() : QString();
+    ini.SetPathDatabase(path);
+    t_Placement placement;
+    placement.left = x();
+    placement.top = y();
+    placement.Widh = width();
+    placement.Height = height();
+    ini.SetPlacem(placement);
+    ini.SetTimeout(m_env.link ? m_env.link->TimeoutForSettings() : 180);
+    const TIni check(m_env.directory);
+    return check.GetPathDatabase() == path && check.GetPlacem() == placement;
+}
+
+void TForm6::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    platform::Dialogs &dialogs = platform::CurrentDialogs();
+    ExitProgramma();
+    bool failureSeen = false;
+    if (m_env.saveCatalogue) {
+        const CatalogueResult saved = m_env.saveCatalogue();
+        const QString problem = CatalogueReport(saved);
+        if (!problem.isEmpty()) {
+            // The installer sees the failure before the program may end, and may stay.
+            dialogs.Ask(this, problem, platform::DialogIcon::Error, platform::DialogButton::Ok);
+            failureSeen = true;
+            if (!saved.ok() && dialogs.Ask(this, QStringLiteral("Desea salir?"), platform::DialogIcon::None,
+                                           platform::DialogButton::Yes | platform::DialogButton::No) !=
+                                   platform::DialogButton::Yes) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    m_exiting = true;
+    if (m_env.closeDataModule) {
+        const QString problem = CatalogueReport(m_env.closeDataModule());
+        if (!problem.isEmpty() && !failureSeen)
+            dialogs.Ask(this, problem, platform::DialogIcon::Error, platform::DialogButton::Ok);
+    }
+    event->accept();
+    m_env.endProcess(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The link's view
+
+QAction *TForm6::CommandAction(lnk::LinkCommand command) const
+{
+    switch (command) {
+    case lnk::LinkCommand::Catalogue:
+        return Action(QStringLiteral("Action1"));
+    case lnk::LinkCommand::ReadEventLog:
+        return Action(QStringLiteral("Action13"));
+    case lnk::LinkCommand::EventLogArea:
+        return Action(QStringLiteral("Action19"));
+    case lnk::LinkCommand::ReadAll:
+        return Action(QStringLiteral("Action5"));
+    case lnk::LinkCommand::WriteAll:
+        return Action(QStringLiteral("Action6"));
+    case lnk::LinkCommand::Exit:
+        return Action(QStringLiteral("Action7"));
+    case lnk::LinkCommand::WritePage:
+        return Action(QStringLiteral("Action8"));
+    case lnk::LinkCommand::ReadPage:
+        return Action(QStringLiteral("Action18"));
+    }
+    return nullptr;
+}
+
+void TForm6::SetCommandEnabled(lnk::LinkCommand command, bool enabled)
+{
+    if (QAction *a = CommandAction(command)) a->setEnabled(enabled);
+}
+
+bool TForm6::LiveStatusChecked() const
+{
+    return Action(QStringLiteral("Action4"))->isChecked();
+}
+
+void TForm6::SetLiveStatusChecked(bool checked)
+{
+    Action(QStringLiteral("Action4"))->setChecked(checked);
+}
+
+void TForm6::SetLiveStatusImage(int imageIndex)
+{
+    SetLiveCommandImage(imageIndex);
+}
+
+int TForm6::BusyFrameCount() const
+{
+    return AnimationFrameCount();
+}
+
+void TForm6::ShowBusyFrame(int frame)
+{
+    ShowAnimationFrame(frame);
+}
+
+void TForm6::ShowPanelTypeImage(int imageIndex)
+{
+    ShowPanelImage(imageIndex);
+}
+
+void TForm6::SetStatusPanel(int panel, const QString &text)
+{
+    SetStatusText(panel, text);
+}
+
+void TForm6::RepaintToolBar()
+{
+    m_toolBar->repaint();
+}
+
+void TForm6::RepaintMainWindow()
+{
+    update();
+}
+
+void TForm6::EnableMainWindow()
+{
+    setEnabled(true);
+}
+
+void TForm6::RunPageChange()
+{
+    PageControlChange();
+}
+
+void TForm6::ShowConnectionDialog()
+{
+    if (m_env.link) m_env.link->ShowConnectionDialog();
+}
+
+void TForm6::ShowProgress()
+{
+    if (m_progress) m_progress->ShowProgress();
+}
+
+void TForm6::HideProgress()
+{
+    if (m_progress) m_progress->HideProgress();
+}
+
+void TForm6::AddProgressLine(const QString &line)
+{
+    if (m_progress) m_progress->AddProgressLine(line);
+}
+
+void TForm6::SetProgressBars(int stepMax, int stepPosition, int partMax, int partPosition)
+{
+    if (m_progress) m_progress->SetProgressBars(stepMax, stepPosition, partMax, partPosition);
+}
+
+void TForm6::ShowMessage(const QString &text)
+{
+    platform::CurrentDialogs().ShowMessage(this, text);
+}
+
+void TForm6::ShowWarning(const QString &text)
+{
+    platform::CurrentDialogs().Ask(this, text, platform::DialogIcon::Warning, platform::DialogButton::Ok);
+}
+
+bool TForm6::AskYesNo(const QString &text)
+{
+    return platform::CurrentDialogs().Ask(this, text, platform::DialogIcon::Question,
+                                          platform::DialogButton::Yes | platform::DialogButton::No) ==
+           platform::DialogButton::Yes;
+}

@@ -1,0 +1,393 @@
+#include "ui/mainwindow/mainwindowtexts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+struct NamedText
+{
+    const char *name;
+    const char *text;
+};
+
+// Menu entries and actions (an "&" precedes the access-key letter).
+const NamedText kActionTexts[] = {
+    {"Anagrafica1", "DATOS"},
+    {"GetAll", "&Obtener todo"},
+    {"SendAll", "&Enviar todo"},
+    {"GetTabs", "&Obtener Tabs"},
+    {"SendTabs", "&Enviar Tabs"},
+    {"Action2", ""},
+    {"Action3", ""},
+    {"Action11", "FILTRAR POR..."},
+    {"Action12", "BORRAR FILTRO"},
+    {"Action13", "Acualizar Eventos"},
+    {"Action14", "Imprimir.."},
+    {"Action15", "Configuracion de impresion..."},
+    {"Action16", "Activar/Seleccion"},
+    {"Action19", "Mostrar Logs"},
+    {"Action22", "Guardar eventos en ur arhivo csv"},
+    {"Action9", "Active"},
+    {"Action10", "Inactive"},
+};
+
+// Menus of the menu bar.
+const NamedText kMenuTexts[] = {
+    {"Program1", "Configuracion"},
+    {"Connetti1", "Com"},
+    {"File1", "File"},
+    {"Appearance1", "Appearance"},
+};
+
+struct SubPages
+{
+    const char *pageControl;
+    std::initializer_list<const char *> captions;
+};
+
+const SubPages kSubPages[] = {
+    {"PageControl_parametri_vari", {"TAMPER", "SIRENA", "EN50131", "DIALER", "INALÁBRICO", "FECHA/HORA"}},
+    {"PageControl_Ingressi", {"DISPOSITIVOS", "Mensajes", "Funcion/Tipo", "Telefonos"}},
+    {"PageControl_Uscite", {"Mensajes", "Funcion/Forma de trabajo", "Enlace Telefonos", "Asociacion"}},
+    {"PageControl_Periferiche", {"Expansion", "Teclado/Tec RFID"}},
+    {"PageControl_FPT",
+     {"PARÁMETROS LINEA TELEFONICA", "EVENTOS CID", "CODIGO 4+2", "PARAMETROS DE RED",
+      "PARAMETROS DEL SISTEMA"}},
+};
+
+// Sub-pages named directly (their page control's tab takes the text).
+const NamedText kNamedSheets[] = {
+    {"TabSheet29", "TELEFONOS"},        {"TabSheet30", "PARAMETROS DE LLAMADA"},
+    {"TabSheet46", "MANDOS"},           {"TabSheet47", "SIRENA"},
+    {"TabSheet18", "Teclado"},          {"TabSheet48", "DISPOSITIVOS"},
+    {"TabSheet28", "EDICION DE TEXTO"},
+};
+
+// Captions of group boxes, labels and check boxes, in the order they are assigned (a control named
+// twice keeps the last text).
+const NamedText kControlTexts[] = {
+    // USUARIOS
+    {"GroupBox14", "USUARIOS"},
+    {"GroupBox66", "CODIGO TECNICO"},
+    {"DBRadioGroup1", "LONGITUD DE CODIGO"},
+    // ZONAS
+    {"DBCheckBox126", "SUPERVISION"},
+    {"DBCheckBox124", "SUPERVISION"},
+    {"DBCheckBox128", "SUPERVISION"},
+    {"DBCheckBox130", "SUPERVISION"},
+    {"DBCheckBox138", "SUPERVISION"},
+    {"DBCheckBox139", "SUPERVISION"},
+    {"DBCheckBox141", "SUPERVISION"},
+    {"DBCheckBox127", "TAMPER"},
+    {"DBCheckBox125", "TAMPER"},
+    {"DBCheckBox129", "TAMPER"},
+    {"DBCheckBox131", "TAMPER"},
+    {"DBCheckBox140", "TAMPER"},
+    {"DBCheckBox142", "TAMPER"},
+    {"DBCheckBox104", "MODO TEST"},
+    {"DBCheckBox106", "MODO TEST"},
+    {"DBCheckBox111", "MODO TEST"},
+    {"DBCheckBox112", "doble pulso"},
+    {"DBCheckBox113", "BUZZER"},
+    {"DBRadioGroup16", "SENSIBILIDAD"},
+    {"DBRadioGroup17", "SENSIBILIDAD"},
+    {"GroupBox138", "SENSIBILIDAD"},
+    {"GroupBox71", "CICLOS SWITCH"},
+    {"GroupBox137", "SENSIBILIDAD"},
+    {"DBCheckBox105", "LED"},
+    {"DBCheckBox108", "WAKEUP"},
+    {"DBCheckBox109", "WAKEUP"},
+    // SALIDAS
+    {"GroupBox61", "ENLACE USUARIOS"},
+    {"GroupBox10", "ENLACE ZONAS"},
+    {"GroupBox73", "SALIDAS"},
+    // PERIFERICOS
+    {"GroupBox18", "EXPANSION DE ZONAS"},
+    {"GroupBox20", "EXPANSIÓN DE SALIDAS"},
+    {"GroupBox58", "EXPANSIÓN INALÁMBRICA"},
+    {"GroupBox19", "TECLADOS"},
+    {"GroupBox21", "TECLADOS RFID"},
+    {"GroupBox63", "MODULO GSM"},
+    {"GroupBox123", "MODULO IP"},
+    // TELEFONOS
+    {"GroupBox67", "RESET CODIGO DE LLAMADA"},
+    {"GroupBox69", "INTENTOS DE LLAMADA"},
+    {"GroupBox107", "TIEMPO ENTRE INTENTOS DE LLAMADA"},
+    {"GroupBox109", "REPETICIÓN MENSAJE"},
+    {"GroupBox108", "ESPERANDO RESPUESTA"},
+    // OTROS PARAMETROS
+    {"DBCheckBox21", "Partición.1"},
+    {"DBCheckBox22", "Partición.2"},
+    {"DBCheckBox23", "Partición.3"},
+    {"DBCheckBox24", "Partición.4"},
+    {"DBCheckBox25", "Partición.5"},
+    {"DBCheckBox26", "Partición.6"},
+    {"DBCheckBox27", "Partición.7"},
+    {"DBCheckBox28", "Partición.8"},
+    {"DBCheckBox29", "Partición.1"},
+    {"DBCheckBox30", "Partición.2"},
+    {"DBCheckBox31", "Partición.3"},
+    {"DBCheckBox32", "Partición.4"},
+    {"DBCheckBox33", "Partición.5"},
+    {"DBCheckBox41", "Partición.6"},
+    {"DBCheckBox48", "Partición.7"},
+    {"DBCheckBox49", "Partición.8"},
+    {"DBCheckBox114", "Arming/Disarming Visual"},
+    {"DBCheckBox115", "Arming/Disarming Sonido"},
+    {"DBCheckBox116", "Memoria Alarma"},
+    {"DBCheckBox117", "Memoria Alarma"},
+    {"GroupBox140", "Activar"},
+    {"GroupBox141", "SIRENA CABLE"},
+    {"GroupBox142", "SIRENa INALAMBRICA"},
+    {"GroupBox50", "CICLOS DE AUTOEXCLUSION"},
+    {"GroupBox37", "SPEAKERPHONE"},
+    {"GroupBox76", "TAMPER  AP"},
+    {"GroupBox9", "MANTENIMIENTO "},
+    {"GroupBox106", "MOSTRAR ZONA"},
+    {"GroupBox53", "MOSTRAR ESTADO"},
+    {"GroupBox11", "RUIDO RADIO"},
+    {"Label15", "TAMPER SISTEMA"},
+    {"Label8", "HABILITADO"},
+    {"Label20", "TAMPER PERIFERICOS"},
+    {"Label3", "PAUSA DE SIRENA(Sec.)"},
+    {"Label4", "CICLOS DE SIRENA"},
+    {"Label7", "DURACIÓN SIRENA(Sec.)"},
+    {"GroupBox126", "SIRENA EN TECLADO"},
+    {"GroupBox100", "AUTOTEST (h)"},
+    {"GroupBox99", "NÚMERO RINGS"},
+    {"GroupBox98", "RETARDO ENTRE EVENTOS(Sec.)"},
+    {"GroupBox86", "HABILITAR RING"},
+    {"GroupBox94", "ACEPTAR LLAMADAS"},
+    {"GroupBox101", "TIEMPO FALLA VAC(min.)"},
+    {"GroupBox68", "ARMADO RAPIDO"},
+    {"Label44", "HORAS"},
+    {"Label48", "MINUTOS."},
+    {"GroupBox1", "INTERVALO"},
+    {"Label45", "DIAS"},
+    {"Label46", "HORAS"},
+    {"Label47", "MINUTOS"},
+    {"DBCheckBox82", "LEGAL HOURS"},
+    {"GroupBox103", "LOCAL"},
+    {"GroupBox131", "SQUAWK"},
+    {"GroupBox133", "REMOTO"},
+    {"GroupBox136", "RETARDO SQUAWK"},
+    {"DBRadioGroup4", "TIPO DE SEÑAL DE APRENDIZAJE"},
+    {"GroupBox77", "SATURACIÓN RADIO"},
+    {"CheckBox1", "Hora actual"},
+    // PARTICIONES
+    {"GroupBox43", "PARTICIONES"},
+    {"GroupBox44", "ENLACE ZONAS"},
+    {"GroupBox41", "ZONAS"},
+    // GRUPOS
+    {"GroupBox54", "GRUPOS"},
+    {"GroupBox60", "PARTICIONES"},
+    {"GroupBox38", "ENLACE PARTICIONES"},
+    // INALAMBRICO
+    {"DBCheckBox122", "SUPERVISION"},
+    {"DBCheckBox132", "SUPERVISION"},
+    {"DBCheckBox123", "TAMPER"},
+    {"DBCheckBox133", "TAMPER"},
+    {"DBCheckBox134", "SONIDO TIEMPO DE SALIDA"},
+    {"DBCheckBox135", "SONIDO ZONA RETARDADA"},
+    {"DBCheckBox136", "SONIDO TECLADO"},
+    {"DBCheckBox137", "Rfid"},
+    {"DBCheckBox100", "PANICO SILENCIOSO"},
+    {"DBCheckBox101", "PANICO AUDIBLE"},
+    {"GroupBox23", "LED"},
+    {"GroupBox24", "LED"},
+    {"GroupBox28", "LED"},
+    {"GroupBox30", "LED"},
+    {"GroupBox34", "PARTICIONES"},
+    {"GroupBox39", "PARTICIONES"},
+    {"GroupBox40", "PARTICIONES"},
+    {"GroupBox48", "PARTICIONES"},
+    // CONTACT ID
+    {"GroupBox75", "IP-DOMINIO/PUERTO"},
+    {"GroupBox127", "JQV LIFE TEST MONITOR"},
+    {"GroupBox128", "PHONE NUM. (SMS BACKUP)"},
+    {"Label22", "IP:"},
+    {"Label23", "PUERTO:"},
+    {"Label24", "IP:(Backup)"},
+    {"Label25", "PUERTO:(Backup)"},
+    {"Label26", "IP:"},
+    {"Label27", "PUERTO:"},
+    {"Label28", "ID:"},
+    {"Label29", "INTERVALO(Min.):"},
+    {"Label30", "TIEMPO DE SESION(Sec.):"},
+    {"Label31", "N°:"},
+    {"GroupBox104", "PARAMETROS DE LLAMADA"},
+    {"GroupBox111", "AMPLITUD DTMF EN GSM"},
+    {"GroupBox113", "MAX INTENTOS"},
+    {"GroupBox114", "RESTAURACIÓN ZONA"},
+    {"GroupBox129", "RESTAURACIÓN ZONA RETARDADA"},
+    {"GroupBox49", "CMS PARAMETERS"},
+    {"Label32", "ID PARTICION 1"},
+    {"Label33", "ID PARTICION 2"},
+    {"Label34", "ID PARTICION 3"},
+    {"Label35", "ID PARTICION 4"},
+    {"Label36", "ID PARTICION 5"},
+    {"Label37", "ID PARTICION 6"},
+    {"Label38", "ID PARTICION 7"},
+    {"Label39", "ID PARTICION 8"},
+    {"GroupBox22", "(USUARIOS)"},
+    {"GroupBox16", "(ZONAS)"},
+    {"GroupBox25", "(EVENTOS)"},
+    // TEMPORIZADORES
+    {"GroupBox82", "TEMPORIZADORES"},
+    {"GroupBox83", "DIAS"},
+    {"GroupBox118", "ALERTA TIEMPO"},
+    {"GroupBox90", "FECHA DE EXCLUSIÓN (DD/MM)"},
+    // BLOQUEO DEL ARMADO
+    {"GroupBox91", "FALLA DE VAC"},
+    {"GroupBox92", "BATERÍA"},
+    {"GroupBox93", "TAMPER"},
+    {"GroupBox95", "TAMPER LINEA"},
+    {"GroupBox96", "TAMPER PERIFERICO"},
+    {"GroupBox97", "FALLA SEÑAL GSM"},
+    {"GroupBox55", "FALLA LINEA TELEFONICA"},
+    {"GroupBox119", "FALLA DE INTERCONEXION"},
+    {"GroupBox102", "ARMADO BLOQUEADO POR INACTIVIDAD INALÁMBRICA"},
+    // PSTN
+    {"GroupBox45", "LLAMAD DE VOZ"},
+    {"GroupBox36", "VERIFICA TONO DIAL"},
+    {"GroupBox56", "CONTROL DE LINEA"},
+    {"GroupBox105", "AMPLITUD DTMF EN PSTN"},
+    {"GroupBox46", "ADEMCO CALL"},
+    {"GroupBox47", "VERIFICAR RINGBACK"},
+    {"GroupBox52", "PAUSA RINGBACK"},
+    {"GroupBox80", "SKYP RESPUESTA MAQUINA"},
+    {"Label43", "Esperando marcación"},
+    // CONFIGURACION DE RED
+    {"DBCheckBox50", "HABILITAR SERVICIO CLOUD"},
+    {"GroupBox120", "IDENTIFICACIÓN"},
+    {"GroupBox121", "CONFIGURACION LAN"},
+    {"GroupBox122", "CLOUD"},
+    {"GroupBox115", "NOTIFICACION"},
+    {"Label1", "ID USUARIO"},
+    {"Label5", "CONTRASEÑA"},
+    {"Label40", "NOMBRE DEL SISTEMA"},
+    {"Label6", "Direccion IP"},
+    {"Label9", "Mascara de Red"},
+    {"Label10", "Gateway"},
+    {"Label11", "DNS1"},
+    {"Label12", "DNS2"},
+    {"Label13", "DOMINIO"},
+    {"Label14", "URL1"},
+    {"Label16", "URL2"},
+    {"Label17", "URL3"},
+    {"DBCheckBox14", "ARMADO"},
+    {"DBCheckBox15", "USUARIOS"},
+    {"DBCheckBox18", "ALARMAS"},
+    {"GroupBox72", "CONFIGURACION GPRS"},
+    {"Label18", "APN"},
+    {"Label19", "Nombre Usuario"},
+    {"Label21", "Contraseña"},
+    {"Label49", "NETWORK SETUP"},
+    // VECTORES DE PRIORIDAD
+    {"GroupBox117", "PRIORIDAD"},
+};
+
+QString Text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The caption of a control found by name: group boxes take a title, labels and buttons a text.
+void SetCaption(QWidget *form, const QString &name, const QString &text)
+{
+    const QList<QWidget *> found = form->findChildren<QWidget *>(name);
+    for (QWidget *w : found) {
+        if (auto *group = qobject_cast<QGroupBox *>(w))
+            group->setTitle(text);
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            button->setText(text);
+        else if (w->metaObject()->indexOfProperty("title") >= 0)
+            w->setProperty("title", text);
+    }
+}
+
+// The caption of a tab sheet: the tab of its page control.
+void SetSheetCaption(QWidget *form, const QString &name, const QString &text)
+{
+    for (QWidget *sheet : form->findChildren<QWidget *>(name)) {
+        for (QWidget *p = sheet->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+                const int index = tabs->indexOf(sheet);
+                if (index >= 0) tabs->setTabText(index, text);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+const QStringList &MainPageCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("USUARIOS"),
+        QStringLiteral("ZONAS"),
+        QStringLiteral("SALIDAS"),
+        QStringLiteral("PERIFERICOS"),
+        QStringLiteral("TELEFONOS"),
+        QStringLiteral("OTROS PARAMETROS"),
+        QStringLiteral("PARTICIONES"),
+        QStringLiteral("GRUPOS"),
+        QStringLiteral("INALAMBRICO"),
+        QStringLiteral("EVENTOS DEL SISTEMA"),
+        QStringLiteral("CONTACT ID"),
+        QStringLiteral("TEMPORIZADORES"),
+        QStringLiteral("BLOQUEO DEL ARMADO"),
+        QStringLiteral("TEST"),
+        QStringLiteral("PSTN"),
+        QStringLiteral("EVENTOS"),
+        QStringLiteral("CONFIGURACION DE RED"),
+        QStringLiteral("EDICION DE TEXTO"),
+        QStringLiteral("VECTORES DE PRIORIDAD"),
+    };
+    return captions;
+}
+
+void SetMainWindowTexts(QWidget *form)
+{
+    if (!form) return;
+    // 1. and 2. Menu entries and action captions.
+    for (const NamedText &t : kActionTexts)
+        for (QAction *a : form->findChildren<QAction *>(QString::fromLatin1(t.name)))
+            a->setText(Text(t.text));
+    for (const NamedText &t : kMenuTexts)
+        for (QMenu *m : form->findChildren<QMenu *>(QString::fromLatin1(t.name)))
+            m->setTitle(Text(t.text));
+
+    // 3. Main page captions.
+    if (auto *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl"))) {
+        const QStringList &captions = MainPageCaptions();
+        for (int i = 0; i < pages->count() && i < captions.size(); ++i)
+            pages->setTabText(i, captions.at(i));
+    }
+
+    // 4. Sub-page captions.
+    for (const SubPages &s : kSubPages) {
+        auto *tabs = form->findChild<QTabWidget *>(QString::fromLatin1(s.pageControl));
+        if (!tabs) continue;
+        int i = 0;
+        for (const char *caption : s.captions) {
+            if (i < tabs->count()) tabs->setTabText(i, Text(caption));
+            ++i;
+        }
+    }
+    for (const NamedText &t : kNamedSheets)
+        SetSheetCaption(form, QString::fromLatin1(t.name), Text(t.text));
+
+    // 6. Group boxes, labels and check boxes.
+    for (const NamedText &t : kControlTexts)
+        SetCaption(form, QString::fromLatin1(t.name), Text(t.text));
+}
