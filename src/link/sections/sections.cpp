@@ -1,11 +1,13 @@
 #include "link/sections/sections.h"
 
+#include "link/sections/peripherals.h"
 #include "link/sections/zonescodec.h"
 
 namespace lnk {
 
 void RegisterSections(CodecRegistry &registry, const TDM &dm)
 {
+    peripherals::RegisterPeripheralsSection(registry);
     zones::RegisterZoneSections(registry, dm);
 }
 
