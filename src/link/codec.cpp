@@ -2,9 +2,11 @@
 
 #include "dataset/dataset.h"
 #include "link/browsemode.h"
+#include "link/scripts.h"
 #include "store/datamodule.h"
 
 #include <algorithm>
+#include <string>
 
 namespace lnk {
 
@@ -34,7 +36,20 @@ TError SectionCodec::MapFailure(TError exchange) const
 
 void CodecRegistry::Register(int step, std::unique_ptr<SectionCodec> codec)
 {
-    codecs_[step] = std::move(codec);
+    const std::string name = "step " + std::to_string(step);
+    if (!codec) throw std::invalid_argument("no codec given for " + name);
+    if (codecs_.count(step)) throw std::invalid_argument(name + " is registered twice");
+    int parts = 0;
+    if (step == kStepLiveStatus)
+        parts = kLiveStatusParts;
+    else if (const std::optional<StepInfo> info = StepTable(step))
+        parts = info->parts;
+    else
+        throw std::invalid_argument(name + " is not in the step table");
+    if (codec->PartCount() != parts)
+        throw std::invalid_argument(name + " has " + std::to_string(codec->PartCount()) +
+                                    " parts; the step table has " + std::to_string(parts));
+    codecs_.emplace(step, std::move(codec));
 }
 
 SectionCodec *CodecRegistry::Find(int step) const
@@ -161,6 +176,11 @@ void BrowseAll(const std::vector<ds::Dataset *> &datasets)
 
 TError Codec::SectionStep(SectionCodec &codec, int step, uint8_t part, bool rw)
 {
+    // A part the section does not have is refused before anything is sent or touched.
+    if (part >= codec.PartCount()) return TError::DATACORRUPT;
+    // A write that the panel takes no frame for succeeds at once and never turns into a read.
+    if (rw && !codec.WriteExchanges()) return TError::LOGINADMIN;
+
     const std::vector<ds::Dataset *> touched = codec.TouchedDatasets(dm_);
     std::vector<int> positions;
     BrowseAll(touched);
@@ -184,13 +204,15 @@ TError Codec::SectionStep(SectionCodec &codec, int step, uint8_t part, bool rw)
     };
 
     if (codec.ReadOnly()) rw = false;
-    CodecContext ctx{dm_, state_, *view_, step, part, rw};
+    CodecContext ctx{dm_, state_, *view_, step, part, rw, *clock_};
     TError result = TError::DATACORRUPT;
     try {
+        codec.BeforeStep(ctx);
         if (!rw) {
             const std::vector<uint8_t> request = codec.ReadRequest(ctx);
-            const TError r =
-                exchange_.ErrorSendData(static_cast<uint16_t>(step), codec.RequestPart(part), request, false);
+            const int expected = std::clamp(codec.ReplyLength(part), 0, kReplyDataSize);
+            const TError r = exchange_.ErrorSendData(static_cast<uint16_t>(step), codec.RequestPart(part),
+                                                     request, false, expected);
             if (r == TError::SENDOK) {
                 // A status reply carries no section data: nothing to decode.
                 if (state_.ReplyWasStatus) {
@@ -209,6 +231,11 @@ TError Codec::SectionStep(SectionCodec &codec, int step, uint8_t part, bool rw)
             const TError r = exchange_.ErrorSendData(static_cast<uint16_t>(step), part, data, true);
             result = r == TError::SENDOK ? TError::LOGINADMIN : codec.MapFailure(r);
         }
+    } catch (const std::exception &) {
+        result = TError::DATACORRUPT;
+    }
+    try {
+        codec.AfterStep(ctx);
     } catch (const std::exception &) {
         result = TError::DATACORRUPT;
     }

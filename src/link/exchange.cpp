@@ -115,23 +115,33 @@ TError Exchange::StatusResult(uint8_t status, uint16_t command)
     }
 }
 
+namespace {
+// A data reply (not a status reply) whose DATA is shorter than the section expects.
+bool IsShortDataReply(std::span<const uint8_t> rx, int replyLength)
+{
+    return replyLength > 0 && !IsStatusReply(rx) && ReplyDataCount(rx) < replyLength;
+}
+} // namespace
+
 int Exchange::RetryBudget() const
 {
     return settings_.IsCloud() ? CloudRetryBudget() : kSerialRetryBudget;
 }
 
-TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                               int replyLength)
 {
     state_.RxCount = 0;
     if (data.size() > static_cast<std::size_t>(kMaxRequestData)) {
         state_.RetryMax = RetryBudget();
         return TError::SENDFAULT;
     }
-    return settings_.IsCloud() ? CloudExchange(command, part, data, rw)
-                               : SerialExchange(command, part, data, rw);
+    return settings_.IsCloud() ? CloudExchange(command, part, data, rw, replyLength)
+                               : SerialExchange(command, part, data, rw, replyLength);
 }
 
-TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                                int replyLength)
 {
     state_.RetryMax = kSerialRetryBudget;
     if (port_) port_->SetTimeout_RC();
@@ -148,7 +158,7 @@ TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const 
     TraceReceived(command, part, n, true);
 
     const std::span<const uint8_t> rx = state_.Received();
-    if (n == 0 || !IsFrame(rx)) {
+    if (n == 0 || !IsFrame(rx) || IsShortDataReply(rx, replyLength)) {
         Memo(kRetryLine);
         settings_.AdaptAfterFailure();
         return TError::REPLY;
@@ -161,7 +171,8 @@ TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const 
     return TError::SENDOK;
 }
 
-TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw)
+TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                               int replyLength)
 {
     state_.RetryMax = CloudRetryBudget();
     if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_) return TError::SENDFAULT;
@@ -178,6 +189,11 @@ TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const u
 
     const std::span<const uint8_t> rx = state_.Received();
     if (IsFrame(rx) && rx[kOffCommand2] == (command & 0xFF) && (rx[kOffCommand1] & 0x7F) == part) {
+        if (IsShortDataReply(rx, replyLength)) {
+            // Taken as no reply: nothing of it reaches the reply data.
+            Memo(kRetryLine);
+            return TError::REPLY;
+        }
         state_.ReplyCount = CopyReplyData(rx, state_.ReplyData);
         state_.ReplyWasStatus = IsStatusReply(rx);
         state_.RetryCount = state_.RetryMax;

@@ -31,7 +31,12 @@ class Exchange
     Exchange(LinkState &state, LinkSettings &settings, platform::Clock *clock = nullptr);
     ~Exchange();
 
-    TError ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw);
+    // `replyLength`: the DATA bytes a data reply must carry at least (the section's part length for
+    // the installation's model); a shorter data reply is a failed exchange (REPLY, "retry to
+    // send...") and nothing of it is taken. 0 takes any length. Status replies carry no data and are
+    // never measured.
+    TError ErrorSendData(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                         int replyLength = 0);
 
     // Builds the frame, traces it and hands it to the serial port (opening the port by name when
     // it was closed). Without a port object it runs the no-port handler and sends nothing.
@@ -69,8 +74,10 @@ class Exchange
     static const QString kRetryLine; // "retry to send..."
 
   private:
-    TError SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw);
-    TError CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw);
+    TError SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                          int replyLength);
+    TError CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
+                         int replyLength);
     std::vector<uint8_t> TracedFrame(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw);
     void TraceReceived(uint16_t command, uint8_t part, int n, bool withChecksum);
     TError StatusResult(uint8_t status, uint16_t command);

@@ -12,6 +12,10 @@
 namespace lnk {
 
 inline constexpr int kScratchSize = 8192;
+// The event log's own buffer: 143 blocks of 63 bytes, block b at b x 63.
+inline constexpr int kEventLogBlocks = 143;
+inline constexpr int kEventLogBlockLength = 63;
+inline constexpr int kEventLogSize = kEventLogBlocks * kEventLogBlockLength; // 9009
 inline constexpr int kSerialRetryBudget = 4;
 inline constexpr int kCloudRetryBudget = 6;
 
@@ -60,6 +64,8 @@ struct LinkState
 
     // Codec: one scratch area shared by the multi-part sections.
     std::array<uint8_t, kScratchSize> Scratch{};
+    // Codec: the event log's blocks, kept apart from the scratch area (cleared when a read begins).
+    std::array<uint8_t, kEventLogSize> EventLog{};
 
     // The received bytes of the last exchange.
     std::span<const uint8_t> Received() const { return {RxBuffer.data(), static_cast<std::size_t>(RxCount)}; }
@@ -67,6 +73,14 @@ struct LinkState
     std::span<const uint8_t> Reply() const
     {
         return {ReplyData.data(), static_cast<std::size_t>(ReplyCount)};
+    }
+
+    // Block b (0-based) of the event-log buffer; empty for a block outside 0..142.
+    std::span<uint8_t> EventLogBlock(int block)
+    {
+        if (block < 0 || block >= kEventLogBlocks) return {};
+        return {EventLog.data() + static_cast<std::size_t>(block) * kEventLogBlockLength,
+                static_cast<std::size_t>(kEventLogBlockLength)};
     }
 
     // A window of the scratch area; empty when it would run past the end.

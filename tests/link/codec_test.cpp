@@ -58,17 +58,18 @@ class PhoneNames : public SectionCodec
     int decodes = 0;
 };
 
-// A section whose part lies beyond the scratch area.
+// A section whose last parts lie beyond the scratch area (143 parts of 64 bytes).
 class FarPart : public SectionCodec
 {
   public:
-    int PartCount() const override { return 200; }
+    int PartCount() const override { return 143; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
     void Decode(CodecContext &ctx) override { ctx.PartSlot(64); }
     void Encode(CodecContext &, std::span<uint8_t>) override {}
 };
 
-constexpr int kPhoneStep = 30;
+constexpr int kPhoneStep = 36; // two parts in the step table
+constexpr int kFarStep = 50;
 
 class CodecTest : public emu::LinkFixture
 {
@@ -79,7 +80,7 @@ class CodecTest : public emu::LinkFixture
         auto names = std::make_unique<PhoneNames>();
         phone = names.get();
         link.Registry().Register(kPhoneStep, std::move(names));
-        link.Registry().Register(40, std::make_unique<FarPart>());
+        link.Registry().Register(kFarStep, std::make_unique<FarPart>());
         panel.SetSection(kPhoneStep, 2, 64);
         ds::Dataset &d = dm.CDSet_Phone;
         for (int i = 1; i <= 8; ++i) {
@@ -193,8 +194,8 @@ TEST_F(CodecTest, ResultsOfTheExchange)
     EXPECT_EQ(link.codec().LogIn(200, 0, true), TError::LOGINADMIN);
     EXPECT_EQ(link.codec().LogIn(31, 0, false), TError::DATACORRUPT);
     EXPECT_EQ(panel.Requests().size(), before);
-    EXPECT_EQ(link.codec().LogIn(40, 127, false), TError::LOGINADMIN); // the last slot that fits
-    EXPECT_EQ(link.codec().LogIn(40, 130, false), TError::DATACORRUPT);
+    EXPECT_EQ(link.codec().LogIn(kFarStep, 127, false), TError::LOGINADMIN); // the last slot that fits
+    EXPECT_EQ(link.codec().LogIn(kFarStep, 130, false), TError::DATACORRUPT);
 
     // The frame cannot go out: the step reports LOGOUT.
     link.exchange().DiscardSerialPort();
@@ -312,4 +313,144 @@ TEST_F(CodecTest, LoginSendsTheCodePaddedToSixBytes)
     // A wrong code is refused by the panel (0x80): on the serial port that is DATACORRUPT.
     AddInstallation(PanelModelLT560, QStringLiteral("9999"));
     EXPECT_EQ(link.codec().LogIn(0, 0, false), TError::DATACORRUPT);
+}
+
+namespace {
+
+// Records where the frame calls it; fails where it is told to.
+class Hooked : public SectionCodec
+{
+  public:
+    int PartCount() const override { return 2; }
+    std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override { return {&dm.CDSet_Phone}; }
+    bool WriteExchanges() const override { return writes; }
+    void BeforeStep(CodecContext &ctx) override
+    {
+        calls << QStringLiteral("before %1").arg(ctx.dm.CDSet_Phone.controlsDisabled() ? "held" : "free");
+        ctx.dm.CDSet_Phone.setRecNo(1); // the frame puts it back
+        if (failBefore) throw CodecError("before");
+    }
+    void AfterStep(CodecContext &ctx) override
+    {
+        calls << QStringLiteral("after %1").arg(ctx.dm.CDSet_Phone.controlsDisabled() ? "held" : "free");
+    }
+    void Decode(CodecContext &ctx) override
+    {
+        calls << QStringLiteral("decode %1").arg(ctx.clock.Now().toString(Qt::ISODate));
+        if (failDecode) throw CodecError("decode");
+    }
+    void Encode(CodecContext &, std::span<uint8_t>) override { calls << QStringLiteral("encode"); }
+
+    bool writes = true;
+    bool failBefore = false;
+    bool failDecode = false;
+    QStringList calls;
+};
+
+class FixedClock : public PanelClock
+{
+  public:
+    QDateTime Now() const override { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }
+};
+
+class OnePart : public SectionCodec
+{
+  public:
+    explicit OnePart(int parts = 1) : parts_(parts) {}
+    int PartCount() const override { return parts_; }
+    std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
+    void Decode(CodecContext &) override {}
+    void Encode(CodecContext &, std::span<uint8_t>) override {}
+
+  private:
+    int parts_;
+};
+
+} // namespace
+
+TEST(CodecRegistryTest, RefusesWhatTheRunnerCouldNotRun)
+{
+    CodecRegistry registry;
+    registry.Register(13, std::make_unique<OnePart>());
+    registry.Register(1, std::make_unique<OnePart>(7)); // the live status has seven parts
+    registry.Register(50, std::make_unique<OnePart>(143));
+    EXPECT_THROW(registry.Register(13, std::make_unique<OnePart>()), std::invalid_argument); // twice
+    EXPECT_THROW(registry.Register(0, std::make_unique<OnePart>()), std::invalid_argument);  // the login
+    EXPECT_THROW(registry.Register(63, std::make_unique<OnePart>()), std::invalid_argument);
+    EXPECT_THROW(registry.Register(-1, std::make_unique<OnePart>()), std::invalid_argument);
+    EXPECT_THROW(registry.Register(24, std::make_unique<OnePart>(15)), std::invalid_argument); // table: 16
+    EXPECT_THROW(registry.Register(1, std::make_unique<OnePart>(1)), std::invalid_argument);
+    EXPECT_THROW(registry.Register(14, nullptr), std::invalid_argument);
+    EXPECT_EQ(registry.Steps(), (std::vector<int>{1, 13, 50}));
+    EXPECT_EQ(registry.Find(24), nullptr);
+}
+
+TEST_F(CodecTest, PartOutsideTheSectionIsRefusedUnsent)
+{
+    UseSerial();
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 2, false), TError::DATACORRUPT);
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 2, true), TError::DATACORRUPT);
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 127, true), TError::DATACORRUPT);
+    EXPECT_TRUE(panel.Requests().empty());
+    EXPECT_EQ(phone->decodes, 0);
+}
+
+TEST_F(CodecTest, HooksRunInsideThePositionBracketAlsoOnFailure)
+{
+    UseSerial();
+    auto owned = std::make_unique<Hooked>();
+    Hooked &hooked = *owned;
+    link.Registry().Register(58, std::move(owned));
+    FixedClock clock;
+    link.codec().SetPanelClock(&clock);
+    ds::Dataset &d = dm.CDSet_Phone;
+
+    EXPECT_EQ(link.codec().LogIn(58, 1, false), TError::LOGINADMIN);
+    EXPECT_EQ(hooked.calls, QStringList({"before held", "decode 2026-03-04T05:06:07", "after held"}));
+    EXPECT_EQ(d.recNo(), 5);
+
+    hooked.calls.clear();
+    hooked.failDecode = true;
+    EXPECT_EQ(link.codec().LogIn(58, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(hooked.calls.last(), "after held");
+    hooked.calls.clear();
+    hooked.failBefore = true;
+    EXPECT_EQ(link.codec().LogIn(58, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(hooked.calls, QStringList({"before held", "after held"}));
+    EXPECT_EQ(d.recNo(), 5);
+    EXPECT_FALSE(d.controlsDisabled());
+    hooked.failBefore = hooked.failDecode = false;
+
+    // A write that the panel takes no frame for: success, nothing sent, no read instead.
+    hooked.calls.clear();
+    panel.ClearRequests();
+    hooked.writes = false;
+    EXPECT_EQ(link.codec().LogIn(58, 1, true), TError::LOGINADMIN);
+    EXPECT_TRUE(panel.Requests().empty());
+    EXPECT_TRUE(hooked.calls.isEmpty());
+    hooked.writes = true;
+    EXPECT_EQ(link.codec().LogIn(58, 1, true), TError::LOGINADMIN);
+    EXPECT_EQ(hooked.calls, QStringList({"before held", "encode", "after held"}));
+    EXPECT_EQ(panel.Requests().size(), 1u);
+
+    link.codec().SetPanelClock(nullptr);
+    EXPECT_TRUE(link.codec().panelClock().Now().isValid());
+}
+
+TEST_F(CodecTest, AShortDataReplyIsAFailedExchangeAndDecodesNothing)
+{
+    UseSerial();
+    PanelNames({"Casa", "Oficina", "Mama", "Vecino", "Taller", "Bodega", "Guardia", "Central"});
+    for (const int length : {0, 10, 63}) {
+        SCOPED_TRACE(length);
+        panel.SetSection(kPhoneStep, 2, length);
+        view = emu::RecordingView();
+        EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::REPLY);
+        EXPECT_EQ(view.allProgressLines, QStringList{"retry to send..."});
+    }
+    EXPECT_EQ(phone->decodes, 0);
+    panel.SetSection(kPhoneStep, 2, 65); // bytes past the part length are ignored
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(kPhoneStep, 1, false), TError::LOGINADMIN);
+    EXPECT_EQ(NameOf(8), "Central");
 }

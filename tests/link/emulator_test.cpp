@@ -105,13 +105,13 @@ class Geometry : public lnk::SectionCodec
 TEST(PanelEmulator, TakesPartLengthsFromTheCodecs)
 {
     lnk::CodecRegistry registry;
-    registry.Register(28, std::make_unique<Geometry>());
+    registry.Register(30, std::make_unique<Geometry>());
     emu::PanelEmulator panel;
     panel.ConfigureFrom(registry);
-    EXPECT_EQ(panel.PartCount(28), 3);
-    EXPECT_EQ(panel.PartLength(28, 0), 36);
-    EXPECT_EQ(panel.PartLength(28, 2), 10);
+    EXPECT_EQ(panel.PartCount(30), 3);
+    EXPECT_EQ(panel.PartLength(30, 0), 36);
+    EXPECT_EQ(panel.PartLength(30, 2), 10);
     const uint8_t zero[] = {0};
-    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 28, 1, false)).size(), 43u);
-    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 28, 2, false)).size(), 17u);
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 30, 1, false)).size(), 43u);
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 30, 2, false)).size(), 17u);
 }

@@ -1,5 +1,6 @@
 #include "emulator/hexbytes.h"
 #include "link/converters.h"
+#include "link/linkstate.h"
 #include "link/sections/sectioncodes.h"
 #include "platform/localeinfo.h"
 #include "store/datamodule.h"
@@ -270,4 +271,109 @@ TEST(SectionTimes, PiecesAndSeconds)
     EXPECT_EQ(TextSeconds(QStringLiteral("19:00:00")), (19 * 3600) % 65536);
     EXPECT_EQ(TextSeconds(QStringLiteral("00:10"), ShortPiece::CountsZero), 600);
     EXPECT_THROW(TextSeconds(QStringLiteral("00:10")), ConversionError);
+}
+
+TEST(SectionOptionCodes, ExactLetterCodeCountsLetterCase)
+{
+    const PickList &texts = ZoneFunctionList();
+    const PickList &codes = ZoneFunctionCodeList();
+    EXPECT_EQ(ExactLetterCode(texts, codes, QStringLiteral("Robo"), '-'), 'R');
+    EXPECT_EQ(ExactLetterCode(texts, codes, QStringLiteral("robo"), '-'), '-');
+    EXPECT_EQ(ExactLetterCode(texts, codes, QString(), '?'), '?');
+}
+
+TEST(SectionBitGroups, RowBitsStopAtTheEighthRow)
+{
+    const struct
+    {
+        int row;
+        uint8_t bit;
+    } cases[] = {{1, 0x01}, {4, 0x08}, {8, 0x80}, {0, 0}, {9, 0}, {-3, 0}, {40, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(BitOf(c.row), c.bit);
+        uint8_t bits = 0x00;
+        EXPECT_EQ(PutRowBit(bits, c.row, true), c.bit != 0);
+        EXPECT_EQ(bits, c.bit);
+        EXPECT_EQ(RowBit(0xFF, c.row), c.bit != 0);
+        bits = 0xFF;
+        PutRowBit(bits, c.row, false);
+        EXPECT_EQ(bits, uint8_t(0xFF & ~c.bit));
+    }
+}
+
+TEST(SectionTexts, SlotSkippingZerosReadsPastThem)
+{
+    const auto area = Hex("41 00 42 43 00 00 44 45 46");
+    EXPECT_EQ(SlotTextSkippingZeros(area, 0, 7), "ABCD");
+    EXPECT_EQ(SlotTextSkippingZeros(area, 6, 16), "DEF"); // bounded by the area
+    EXPECT_EQ(SlotTextSkippingZeros(area, 9, 4), "");
+    EXPECT_EQ(SlotText(area, 0, 7), "A"); // the other reader stops at the first 0x00
+}
+
+TEST(SectionTexts, HexAndIp4)
+{
+    EXPECT_EQ(HexByteText(0x0A), "0A");
+    EXPECT_EQ(HexByteText(0xFF), "FF");
+    EXPECT_EQ(HexByteValue("0a"), uint8_t(0x0A));
+    EXPECT_EQ(HexByteValue("C3"), uint8_t(0xC3));
+    for (const char *bad : {"", "A", "0x", "G0", "123", " 1"})
+        EXPECT_FALSE(HexByteValue(QString::fromLatin1(bad)).has_value()) << bad;
+
+    const auto bytes = Hex("C0 A8 01 0A 00 00");
+    EXPECT_EQ(Ip4Text(bytes, 0), "192.168.1.10");
+    EXPECT_EQ(Ip4Text(bytes, 2), "1.10.0.0");
+    EXPECT_EQ(Ip4Text(bytes, 3), ""); // three bytes left
+    std::array<uint8_t, 6> out{};
+    EXPECT_TRUE(PutIp4(out, 1, QStringLiteral("10.0.300.1")));
+    EXPECT_EQ(HexText(out), "00 0A 00 00 01 00");
+    EXPECT_FALSE(PutIp4(out, 3, QStringLiteral("1.2.3.4")));
+    EXPECT_THROW(PutIp4(out, 0, QStringLiteral("1.2.3")), ConversionError);
+}
+
+TEST_F(SectionCodesData, MovesAndWalksStayInsideTheRows)
+{
+    ds::Dataset &z = dm.CDSet_Ingressi;
+    for (int id : {12, 9, 5}) { // ordered on _ID: 1 2 5 9 12
+        z.append();
+        z.fieldByName("_ID").setInteger(id);
+        z.fieldByName("_Nome").setString(QStringLiteral("Z%1").arg(id));
+        z.post();
+    }
+    z.setRecNo(2);
+    EXPECT_FALSE(GoToRecord(z, 6)); // the dataset's own move would land on record 5
+    EXPECT_FALSE(GoToRecord(z, 0));
+    EXPECT_EQ(z.recNo(), 2);
+    EXPECT_TRUE(GoToRecord(z, 5));
+    EXPECT_EQ(z.fieldByName("_ID").asInteger(), 12);
+
+    const auto visit = [&](int low, int high, int cap) {
+        QStringList seen;
+        ForEachRecordInIdRange(z, low, high, cap, [&](int i) {
+            seen << QStringLiteral("%1:%2").arg(i).arg(z.fieldByName("_ID").asInteger());
+        });
+        return seen.join(' ');
+    };
+    EXPECT_EQ(visit(2, 9, 8), "0:2 1:5 2:9");
+    EXPECT_EQ(visit(2, 12, 2), "0:2 1:5");
+    EXPECT_EQ(visit(13, 20, 8), "");
+    EXPECT_EQ(visit(1, 64, 0), "");
+
+    // Names and rows through a cursor of their own: the shown record stays.
+    z.setRecNo(3);
+    EXPECT_EQ(NamesInOrder(z), QStringList({"", "", "Z5", "Z9", "Z12"}));
+    const auto rows = IdNameRows(z);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4], std::make_pair(12, QStringLiteral("Z12")));
+    EXPECT_EQ(z.recNo(), 3);
+}
+
+TEST(SectionLinkState, EventLogBlocksAreBounded)
+{
+    LinkState state;
+    EXPECT_EQ(state.EventLog.size(), 9009u);
+    EXPECT_EQ(state.EventLogBlock(142).data(), state.EventLog.data() + 142 * 63);
+    EXPECT_EQ(state.EventLogBlock(0).size(), 63u);
+    EXPECT_TRUE(state.EventLogBlock(143).empty());
+    EXPECT_TRUE(state.EventLogBlock(-1).empty());
 }

@@ -93,6 +93,24 @@ std::optional<bool> GroupBit(std::span<const uint8_t> group, int index)
     return (group[byte] & (1u << (index % 8))) != 0;
 }
 
+uint8_t BitOf(int row)
+{
+    return row >= 1 && row <= 8 ? static_cast<uint8_t>(1u << (row - 1)) : uint8_t(0);
+}
+
+bool PutRowBit(uint8_t &bits, int row, bool on)
+{
+    const uint8_t mask = BitOf(row);
+    if (mask == 0) return false;
+    bits = on ? static_cast<uint8_t>(bits | mask) : static_cast<uint8_t>(bits & ~mask);
+    return true;
+}
+
+bool RowBit(uint8_t bits, int row)
+{
+    return (bits & BitOf(row)) != 0;
+}
+
 uint8_t FlagsByte(ds::Dataset &dataset, const QString &prefix, int first)
 {
     uint8_t bits = 0;
@@ -162,6 +180,15 @@ bool SetLetterOption(ds::Field &field, const PickList &texts, const PickList &co
     if (!text) return false;
     field.setString(*text);
     return true;
+}
+
+uint8_t ExactLetterCode(const PickList &texts, const PickList &codes, const QString &text, uint8_t fallback)
+{
+    const int count = std::min(texts.count(), codes.count());
+    for (int i = 0; i < count; ++i) {
+        if (texts.at(i) == text) return FirstCharByte(codes.at(i), fallback);
+    }
+    return fallback;
 }
 
 uint8_t FixedLetterCode(const PickList &list, const char *letters, const QString &text, uint8_t fallback)
@@ -235,6 +262,58 @@ std::size_t PutSlotText(std::span<uint8_t> area, std::size_t offset, std::size_t
     return StringToBytes(slot.first(std::min(width, slot.size())), text);
 }
 
+QString SlotTextSkippingZeros(std::span<const uint8_t> area, std::size_t offset, std::size_t width)
+{
+    QString text;
+    for (uint8_t b : SubArea(area, offset, width)) {
+        if (b != 0) text += QChar(static_cast<char16_t>(b));
+    }
+    return text;
+}
+
+// ---- Hexadecimal and IPv4 texts --------------------------------------------------------------
+
+QString HexByteText(uint8_t value)
+{
+    return QString::asprintf("%02X", unsigned(value));
+}
+
+std::optional<uint8_t> HexByteValue(const QString &text)
+{
+    if (text.size() != 2) return std::nullopt;
+    int value = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+QString Ip4Text(std::span<const uint8_t> area, std::size_t offset)
+{
+    const std::span<const uint8_t> bytes = SubArea(area, offset, 4);
+    if (bytes.size() != 4) return {};
+    return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+}
+
+bool PutIp4(std::span<uint8_t> area, std::size_t offset, const QString &text)
+{
+    const uint32_t value = StringToIP4Addr(text);
+    const std::span<uint8_t> bytes = SubArea(area, offset, 4);
+    if (bytes.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>((value >> (8 * (3 - i))) & 0xFF);
+    return true;
+}
+
 // ---- Time and date texts ---------------------------------------------------------------------
 
 QString TwoDigits(int value)
@@ -288,6 +367,51 @@ uint16_t TextSeconds(const QString &text, ShortPiece shortPiece)
     const uint32_t m = static_cast<uint16_t>(TextPiece(text, 1, shortPiece));
     const uint32_t s = static_cast<uint16_t>(TextPiece(text, 2, shortPiece));
     return static_cast<uint16_t>((h * 3600 + m * 60 + s) & 0xFFFF);
+}
+
+} // namespace lnk
+
+namespace lnk {
+
+// ---- Records ---------------------------------------------------------------------------------
+
+bool GoToRecord(ds::Dataset &dataset, int recNo)
+{
+    if (!dataset.active() || recNo < 1 || recNo > dataset.recordCount()) return false;
+    dataset.setRecNo(recNo);
+    return true;
+}
+
+namespace {
+// A cursor of its own over every row of `dataset`, in _ID order where the rows have one.
+std::unique_ptr<ds::Dataset> IdOrderCursor(ds::Dataset &dataset)
+{
+    std::unique_ptr<ds::Dataset> cursor = dataset.clone(false);
+    if (cursor->active() && cursor->findField(QStringLiteral("_ID")))
+        cursor->setIndexFieldNames(QStringLiteral("_ID"));
+    return cursor;
+}
+} // namespace
+
+QStringList NamesInOrder(ds::Dataset &dataset, const QString &field)
+{
+    QStringList names;
+    std::unique_ptr<ds::Dataset> cursor = IdOrderCursor(dataset);
+    if (!cursor->active()) return names;
+    for (cursor->first(); !cursor->eof(); cursor->next())
+        names << cursor->fieldByName(field).asString();
+    return names;
+}
+
+std::vector<std::pair<int, QString>> IdNameRows(ds::Dataset &dataset)
+{
+    std::vector<std::pair<int, QString>> rows;
+    std::unique_ptr<ds::Dataset> cursor = IdOrderCursor(dataset);
+    if (!cursor->active()) return rows;
+    for (cursor->first(); !cursor->eof(); cursor->next())
+        rows.emplace_back(cursor->fieldByName(QStringLiteral("_ID")).asInteger(),
+                          cursor->fieldByName(QStringLiteral("_Nome")).asString());
+    return rows;
 }
 
 } // namespace lnk

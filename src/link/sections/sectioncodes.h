@@ -20,12 +20,15 @@
 #include "store/picklists.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace lnk {
 
@@ -75,6 +78,14 @@ std::optional<uint16_t> U16LEAt(std::span<const uint8_t> area, std::size_t offse
 bool PutGroupBit(std::span<uint8_t> group, int index, bool on);
 std::optional<bool> GroupBit(std::span<const uint8_t> group, int index);
 
+// Rows 1..8 as bits of one byte: row n is bit n - 1 (row 1 = value 1). Any other row has no bit
+// (0), so a row beyond the eighth never lands on another row's bit.
+uint8_t BitOf(int row);
+// Sets or clears the bit of row n in `bits`; false (nothing changed) for a row outside 1..8.
+bool PutRowBit(uint8_t &bits, int row, bool on);
+// The bit of row n; false for a row outside 1..8.
+bool RowBit(uint8_t bits, int row);
+
 // Eight numbered Boolean fields of the current record as one byte: prefix + first is bit 0
 // ("_Pz", 1 reads _Pz1.._Pz8). The record's fields are set from a byte the same way (the
 // dataset must be in edit or insert state).
@@ -103,6 +114,10 @@ std::optional<QString> LetterText(const PickList &texts, const PickList &codes, 
 // otherwise keeps its value (returns false). The record must be in edit or insert state.
 bool SetIndexOption(ds::Field &field, const PickList &list, int code);
 bool SetLetterOption(ds::Field &field, const PickList &texts, const PickList &codes, uint8_t value);
+
+// Letter-coded options looked up by the text compared exactly (letter case counts): the first
+// character of the code paired with the first item spelt exactly as `text`, or `fallback`.
+uint8_t ExactLetterCode(const PickList &texts, const PickList &codes, const QString &text, uint8_t fallback);
 
 // Options that the panel knows by a fixed letter per item (no code list of the store): `letters`
 // holds the code of item i at position i.
@@ -147,6 +162,24 @@ QString SlotText(std::span<const uint8_t> area, std::size_t offset, std::size_t 
 // the slot is left as it is. Returns the count written.
 std::size_t PutSlotText(std::span<uint8_t> area, std::size_t offset, std::size_t width, const QString &text);
 
+// The characters of the nonzero bytes of a slot, in order: a 0x00 inside the slot is skipped, not
+// taken as the end. Bounded by the slot and the area.
+QString SlotTextSkippingZeros(std::span<const uint8_t> area, std::size_t offset, std::size_t width);
+
+// ---- Hexadecimal and IPv4 texts --------------------------------------------------------------
+
+// A byte as two upper-case hexadecimal digits: 0x0A -> "0A".
+QString HexByteText(uint8_t value);
+// The byte that a text of exactly two hexadecimal digits (either case) spells; nothing otherwise.
+std::optional<uint8_t> HexByteValue(const QString &text);
+
+// Four bytes from `offset` as a dotted IPv4 text, decimal without leading zeros, first byte first:
+// C0 A8 01 0A -> "192.168.1.10". Empty when the four bytes are not all in the area.
+QString Ip4Text(std::span<const uint8_t> area, std::size_t offset);
+// The 32-bit value of an IPv4 text (StringToIP4Addr) into four bytes, high byte first; false when
+// the four bytes do not fit. A text that is no address raises ConversionError.
+bool PutIp4(std::span<uint8_t> area, std::size_t offset, const QString &text);
+
 // ---- Time and date texts ---------------------------------------------------------------------
 // Two-digit numbers ("%.2d") joined by the locale separator: "08:30", "01:02:05", "31/12".
 
@@ -170,6 +203,47 @@ int TextPiece(const QString &text, int piece, ShortPiece shortPiece = ShortPiece
 uint16_t TextSeconds(const QString &text, ShortPiece shortPiece = ShortPiece::AsIs);
 
 // ---- Records ---------------------------------------------------------------------------------
+// Datasets are ordered on _ID; the record-number walks below visit them in that order. The dataset's
+// own setRecNo clamps to 1..RecordCount, so a row addressed past the end would land on the last
+// record: GoToRecord refuses it instead, and every walk stays inside the rows that exist.
+
+// Moves to record n (1-based) and returns true; false, without moving, when there is no such record
+// (n < 1, n > RecordCount, or the dataset is closed).
+bool GoToRecord(ds::Dataset &dataset, int recNo);
+
+// Visits records 1 .. RecordCount in record-number order without editing: moves to the record and
+// calls fn(recNo).
+template <class Fn> void ForEachRecord(ds::Dataset &dataset, Fn &&fn)
+{
+    if (!dataset.active()) return;
+    const int count = dataset.recordCount();
+    for (int i = 1; i <= count; ++i) {
+        dataset.setRecNo(i);
+        fn(i);
+    }
+}
+
+// The records whose integer `_ID` lies in low .. high, in record order, each called as fn(i) with
+// its position i (0, 1, ...) among them, at most `cap` of them: the eight zones of one part of a
+// zone section are ForEachRecordInIdRange(zones, 8p + 1, 8p + 8, 8, fn). The dataset is left on the
+// last record visited; fn may edit and post the current record.
+template <class Fn> void ForEachRecordInIdRange(ds::Dataset &dataset, int low, int high, int cap, Fn &&fn)
+{
+    int i = 0;
+    if (cap <= 0) return;
+    ForEachRecord(dataset, [&](int) {
+        if (i >= cap) return;
+        const int id = dataset.fieldByName(QStringLiteral("_ID")).asInteger();
+        if (id >= low && id <= high) fn(i++);
+    });
+}
+
+// The `field` text (by default _Nome) of every record in _ID order, read through a cursor of its
+// own: the dataset's current record, filter and index stay as they are. Empty for a closed dataset.
+QStringList NamesInOrder(ds::Dataset &dataset, const QString &field = QStringLiteral("_Nome"));
+
+// Every record as (_ID, _Nome) in _ID order, through a cursor of its own like NamesInOrder.
+std::vector<std::pair<int, QString>> IdNameRows(ds::Dataset &dataset);
 
 // Visits records 1 .. RecordCount of a dataset in record-number order: moves to the record, puts it
 // in edit state, calls fn(recNo) and posts when the record is still being edited. An exception

@@ -58,39 +58,13 @@ QString Numbered(const char *prefix, int n)
     return QLatin1String(prefix) + QString::number(n);
 }
 
-// Every record of a dataset, one call per record in record-number order, without editing.
-template <class Fn> void ForEachRecord(ds::Dataset &d, Fn &&fn)
-{
-    const int count = d.recordCount();
-    for (int i = 1; i <= count; ++i) {
-        d.setRecNo(i);
-        fn(i);
-    }
-}
-
 // The records whose _ID lies in part x 8 + 1 .. part x 8 + 8, in record order, each called with its
 // position among them: the eight zones of one part of sections 7 and 8, the eight outputs of one
 // part of section 6.
 template <class Fn> void ForEachRecordOfPart(ds::Dataset &d, int part, Fn &&fn)
 {
     const int low = part * kSlot + 1;
-    const int high = low + kSlot - 1;
-    int i = 0;
-    ForEachRecord(d, [&](int) {
-        const int id = Int(d, QStringLiteral("_ID"));
-        if (id >= low && id <= high) fn(i++);
-    });
-}
-
-// The _Nome of every record of a dataset in _ID order, read through a cursor of its own.
-QStringList NamesInOrder(ds::Dataset &d)
-{
-    QStringList names;
-    std::unique_ptr<ds::Dataset> cursor = d.clone(false);
-    if (!cursor->active()) return names;
-    for (cursor->first(); !cursor->eof(); cursor->next())
-        names << cursor->fieldByName(QStringLiteral("_Nome")).asString();
-    return names;
+    ForEachRecordInIdRange(d, low, low + kSlot - 1, kSlot, std::forward<Fn>(fn));
 }
 
 // ---- Writes ----------------------------------------------------------------------------------
@@ -295,23 +269,12 @@ template <class Fn> void DecodeSlotPerZone(ds::Dataset &zones, Bytes in, Fn &&ap
     }
 }
 
-// The zone rows in record order as (_ID, _Nome), read through a cursor of their own.
-std::vector<std::pair<int, QString>> ZoneRows(ds::Dataset &zones)
-{
-    std::vector<std::pair<int, QString>> rows;
-    std::unique_ptr<ds::Dataset> cursor = zones.clone(false);
-    if (!cursor->active()) return rows;
-    for (cursor->first(); !cursor->eof(); cursor->next())
-        rows.emplace_back(Int(*cursor, QStringLiteral("_ID")), Str(*cursor, QStringLiteral("_Nome")));
-    return rows;
-}
-
 // Every output loses its zone links; then each output takes a link for every set bit of the slot of
 // its _ID (output k at (k - 1) x 8 of the joined image), to zones that exist. An output whose _ID
 // has no slot in the image ends with no links.
 void Decode6(TDM &dm, int, Bytes in)
 {
-    const std::vector<std::pair<int, QString>> zoneRows = ZoneRows(dm.CDSet_Ingressi);
+    const std::vector<std::pair<int, QString>> zoneRows = IdNameRows(dm.CDSet_Ingressi);
     ds::Dataset &outputs = dm.CDSet_Uscite;
     ds::Dataset &links = dm.CDSet_InLink;
     ForEachRecord(outputs, [&](int) {
