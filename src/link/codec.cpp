@@ -204,7 +204,7 @@ TError Codec::SectionStep(SectionCodec &codec, int step, uint8_t part, bool rw)
     };
 
     if (codec.ReadOnly()) rw = false;
-    CodecContext ctx{dm_, state_, *view_, step, part, rw, *clock_};
+    CodecContext ctx{dm_, state_, *view_, step, part, rw, *clock_, liveStatus_};
     TError result = TError::DATACORRUPT;
     try {
         codec.BeforeStep(ctx);

@@ -3,6 +3,7 @@
 #include "link/exchange.h"
 #include "link/linkstate.h"
 #include "link/linkview.h"
+#include "link/livestatussink.h"
 #include "link/terror.h"
 #include "link/trace.h"
 
@@ -57,6 +58,7 @@ struct CodecContext
     int part;
     bool write;
     const PanelClock &clock; // the date and time to set on the panel
+    LiveStatusSink *liveStatus = nullptr; // where the live-status step hands its value
 
     // DATA of the accepted reply, as far as the panel sent it (at most 128 bytes).
     std::span<const uint8_t> Reply() const { return state.Reply(); }
@@ -186,6 +188,8 @@ class Codec : public StepCodec
     // The clock the sections set the panel's date and time from; nullptr goes back to the machine's.
     void SetPanelClock(const PanelClock *clock) { clock_ = clock ? clock : &systemClock_; }
     const PanelClock &panelClock() const { return *clock_; }
+    // The receiver of the decoded live status (not owned; nullptr: nobody).
+    void SetLiveStatusSink(LiveStatusSink *sink) { liveStatus_ = sink; }
 
     // The frame trace mask of a step's frames: the fixed secrets plus the section's own.
     TraceMask MaskFor(int step, int part, bool received) const;
@@ -203,6 +207,7 @@ class Codec : public StepCodec
     LinkView *view_;
     SystemPanelClock systemClock_;
     const PanelClock *clock_ = &systemClock_;
+    LiveStatusSink *liveStatus_ = nullptr;
 };
 
 // The status-bar texts of the link.

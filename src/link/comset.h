@@ -45,6 +45,8 @@ class TComSet : public QObject
     // The windows; nullptr goes back to showing nothing.
     void SetView(LinkView *view);
     void SetTrace(TraceSink *trace) { exchange_.SetTrace(trace); }
+    // The live-status frame (not owned; nullptr: the decoded status goes nowhere).
+    void SetLiveStatusSink(LiveStatusSink *sink) { codec_.SetLiveStatusSink(sink); }
 
     // The serial part of the connection dialog's OK: the retry budget of the serial port, then the
     // port object opened on the link choice at the chosen speed. Returns the port's error text when

@@ -1,5 +1,6 @@
 #include "link/sections/sections.h"
 
+#include "link/sections/livestatus.h"
 #include "link/sections/peripherals.h"
 #include "link/sections/zonescodec.h"
 
@@ -7,6 +8,7 @@ namespace lnk {
 
 void RegisterSections(CodecRegistry &registry, const TDM &dm)
 {
+    livestatus::RegisterLiveStatusSection(registry);
     peripherals::RegisterPeripheralsSection(registry);
     zones::RegisterZoneSections(registry, dm);
 }

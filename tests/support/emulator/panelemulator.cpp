@@ -1,5 +1,7 @@
 #include "emulator/panelemulator.h"
 
+#include "emulator/livestatusimage.h"
+
 #include "link/codec.h"
 #include "link/frame.h"
 
@@ -31,7 +33,10 @@ std::vector<uint8_t> StatusFrame(uint8_t status)
 
 } // namespace
 
-PanelEmulator::PanelEmulator() = default;
+PanelEmulator::PanelEmulator()
+{
+    ServeLiveStatus(*this); // an LT560 of the 560 radio series, nothing active
+}
 
 PanelEmulator::~PanelEmulator()
 {
