@@ -254,7 +254,9 @@ class PageTransfer : public emu::LinkFixture
 
 // The zones page (command 1) read, then written: the login, the live status and every step of the
 // script that has a codec run in order; the first step without one ends the transfer with that
-// step's failure end. Today that is step 2, the peripherals.
+// step's failure end. When this was written that was step 40 (the older radio devices' links,
+// "Configuración: Dispositivo radio asociado"): steps 2..12 run, then 40 ends the transfer with
+// "El panel no responde!!!" (end 254) and nothing of it is sent.
 TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
 {
     const std::vector<uint8_t> script = *TransferScript(1, link.State());
