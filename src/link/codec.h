@@ -57,7 +57,7 @@ struct CodecContext
     int step;
     int part;
     bool write;
-    const PanelClock &clock; // the date and time to set on the panel
+    const PanelClock &clock;              // the date and time to set on the panel
     LiveStatusSink *liveStatus = nullptr; // where the live-status step hands its value
 
     // DATA of the accepted reply, as far as the panel sent it (at most 128 bytes).

@@ -133,16 +133,8 @@ LiveStatus DecodeLiveStatus(std::span<const uint8_t> image)
     return s;
 }
 
-std::vector<uint8_t> LiveStatusCodec::ReadRequest(const CodecContext &ctx) const
-{
-    // A part beyond the image is never asked for.
-    if (ctx.part < 0 || ctx.part >= kParts) throw CodecError("part outside the live status");
-    return {0x00};
-}
-
 void LiveStatusCodec::Decode(CodecContext &ctx)
 {
-    if (ctx.part < 0 || ctx.part >= kParts) throw CodecError("part outside the live status");
     const std::span<uint8_t> slot = ctx.PartSlot(kPartLength);
     const std::span<const uint8_t> reply = ctx.Reply();
     const std::size_t n = std::min(slot.size(), reply.size());

@@ -6,7 +6,9 @@
 //   link.SetLiveStatusSink(&frame);
 //   link.RecicleCommand(lnk::kCmdLiveStatus, false);
 //
-// The section is only ever read. A part the exchange did not bring in whole changes nothing.
+// The section is only ever read, also in the write scripts. A part beyond the seventh is refused
+// unsent and a part the panel did not send in whole is retried (the codec frame's checks); a failed
+// part changes nothing.
 #pragma once
 
 #include "link/codec.h"
@@ -35,7 +37,6 @@ class LiveStatusCodec : public SectionCodec
     int PartLength(int) const override { return kPartLength; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &) const override { return {}; }
     bool ReadOnly() const override { return true; }
-    std::vector<uint8_t> ReadRequest(const CodecContext &ctx) const override;
     void Decode(CodecContext &ctx) override;
     void Encode(CodecContext &ctx, std::span<uint8_t> data) override;
     // SENDFAULT -> LOGOUT; USER_KEYBOARD, TELENABLE and REPLY as they are; anything else DATACORRUPT.

@@ -153,6 +153,13 @@ TEST_F(LiveStatusLink, FailedSeventhPartLeavesEverythingAsItWas)
         EXPECT_EQ(link.State().SystemType.System, 0);
         EXPECT_FALSE(view.events.contains("status 0 CONECTADO"));
     }
+    // A data reply shorter than the part is retried like a damaged one.
+    panel.SetPartLength(kStepLiveStatus, 6, 63);
+    EXPECT_EQ(link.codec().LogIn(kStepLiveStatus, 6, false), TError::REPLY);
+    EXPECT_TRUE(sink.shown.empty());
+    panel.SetPartLength(kStepLiveStatus, 6, 64);
+    emu::ServeLiveStatus(panel, description);
+
     // The part read again completes the pass the earlier parts began.
     ReadParts(6, 6);
     ASSERT_EQ(sink.shown.size(), 1u);
