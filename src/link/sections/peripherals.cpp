@@ -32,7 +32,6 @@ constexpr int kSocketBeepFields = 3;
 constexpr uint8_t kOutputBit = 0x80;
 constexpr int kMaxKeyPosition = 0x7F;
 
-const QString Nome = QStringLiteral("_Nome");
 const QString Enable = QStringLiteral("_Enable");
 
 QString Numbered(const char *prefix, int n)
@@ -45,48 +44,12 @@ bool Bool(ds::Dataset &d, const QString &field)
     return d.fieldByName(field).asBoolean();
 }
 
-// Rows 1 .. min(RecordCount, limit) of a dataset, one call per row in record order, without
-// editing. Every position visited exists, so the dataset's clamping move never lands elsewhere.
-template <class Fn> void ForEachRow(ds::Dataset &d, int limit, Fn &&fn)
-{
-    const int count = std::min(d.recordCount(), limit);
-    for (int k = 1; k <= count; ++k) {
-        d.setRecNo(k);
-        fn(k);
-    }
-}
-
-// The same with each row put in edit state and posted after the call.
-template <class Fn> void EditEachRow(ds::Dataset &d, int limit, Fn &&fn)
-{
-    ForEachRow(d, limit, [&](int k) {
-        d.edit();
-        fn(k);
-        if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-    });
-}
-
-// The n-th row's _Nome through a cursor of its own; nothing when the dataset has no such row.
-std::optional<QString> NameAt(ds::Dataset &d, int n)
-{
-    std::unique_ptr<ds::Dataset> cursor = d.clone(false);
-    if (!cursor->active() || n < 1 || n > cursor->recordCount()) return std::nullopt;
-    cursor->setRecNo(n);
-    return cursor->fieldByName(Nome).asString();
-}
-
-// Position of the first row whose _Nome equals the text exactly, through a cursor of its own; 0 for
-// none and for a row past what a key code can name.
+// Position of the first row whose _Nome equals the text exactly (rows in _ID order, read through a
+// cursor of their own); 0 for none and for a row past what a key code can name.
 int PositionOf(ds::Dataset &d, const QString &text)
 {
-    std::unique_ptr<ds::Dataset> cursor = d.clone(false);
-    if (!cursor->active()) return 0;
-    int position = 0;
-    for (cursor->first(); !cursor->eof() && position < kMaxKeyPosition; cursor->next()) {
-        ++position;
-        if (cursor->fieldByName(Nome).asString() == text) return position;
-    }
-    return 0;
+    const int position = int(NamesInOrder(d).indexOf(text)) + 1;
+    return position <= kMaxKeyPosition ? position : 0;
 }
 
 struct EnableGroup
@@ -124,7 +87,7 @@ void EncodePart0(TDM &dm, std::span<uint8_t> out)
 {
     Fill(out, 0);
     if (dm.GetSystemType() != 0) {
-        ForEachRow(dm.CDSet_ExpGSM, dm.CDSet_ExpGSM.recordCount(), [&](int) {
+        ForEachRecord(dm.CDSet_ExpGSM, [&](int) {
             // A text in no list goes out as "OFF", which the next read takes back.
             PutByte(out, kGsmModule,
                     IndexCode(GsmModuleList(),
@@ -133,25 +96,31 @@ void EncodePart0(TDM &dm, std::span<uint8_t> out)
     }
     for (const EnableGroup &g : kEnableGroups) {
         ds::Dataset &d = dm.*g.dataset;
-        const std::span<uint8_t> group = SubArea(out, g.offset, 1);
-        ForEachRow(d, kGroupRows, [&](int k) { PutGroupBit(group, k - 1, Bool(d, Enable)); });
+        uint8_t bits = 0;
+        ForEachRecord(d, [&](int k) { PutRowBit(bits, k, Bool(d, Enable)); });
+        PutByte(out, g.offset, bits);
     }
     ds::Dataset &keypads = dm.CDSet_Tastiere;
-    ForEachRow(keypads, kGroupRows, [&](int k) {
+    ForEachRecord(keypads, [&](int k) {
+        if (k > kGroupRows) return;
         const std::span<uint8_t> beeps = SubArea(out, BeepByte(kKeypadBeeps, k), 1);
         for (int j = 1; j <= kKeypadBeepFields; ++j)
             PutGroupBit(beeps, BeepShift(k) + j - 1, Bool(keypads, Numbered("_Sound", j)));
     });
     ds::Dataset &sockets = dm.CDSet_Prese;
     ds::Dataset &leds = dm.CDSet_Leds;
-    ForEachRow(sockets, kGroupRows, [&](int k) {
+    ForEachRecord(sockets, [&](int k) {
+        if (k > kGroupRows) return;
         const std::span<uint8_t> beeps = SubArea(out, BeepByte(kSocketBeeps, k), 1);
         for (int j = 1; j <= kSocketBeepFields; ++j)
             PutGroupBit(beeps, BeepShift(k) + j - 1, Bool(sockets, Numbered("_Sound", j)));
-        ForEachRow(leds, kGroupRows, [&](int r) {
+        uint8_t bits[kLedFields] = {};
+        ForEachRecord(leds, [&](int r) {
             for (int j = 1; j <= kLedFields; ++j)
-                PutGroupBit(SubArea(out, LedByte(k, j), 1), r - 1, Bool(leds, Numbered("_Led", j)));
+                PutRowBit(bits[j - 1], r, Bool(leds, Numbered("_Led", j)));
         });
+        for (int j = 1; j <= kLedFields; ++j)
+            PutByte(out, LedByte(k, j), bits[j - 1]);
     });
 }
 
@@ -160,7 +129,7 @@ void EncodePart1(TDM &dm, std::span<uint8_t> out)
     Fill(out, 0);
     ds::Dataset &keypads = dm.CDSet_Tastiere;
     // The pairs run on for every keypad row; a row past the part's room is skipped.
-    ForEachRow(keypads, keypads.recordCount(), [&](int k) {
+    ForEachRecord(keypads, [&](int k) {
         const std::size_t at = std::size_t(k - 1) * 2;
         PutByte(out, at, GetValM1M2(dm, keypads.fieldByName(QStringLiteral("_M1")).asString()));
         PutByte(out, at + 1, GetValM1M2(dm, keypads.fieldByName(QStringLiteral("_M2")).asString()));
@@ -176,37 +145,40 @@ void DecodePart0(TDM &dm, Bytes in)
         if (code) {
             const std::optional<QString> module = IndexText(GsmModuleList(), *code);
             if (!module) throw CodecError("GSM module code outside its list");
-            EditEachRow(dm.CDSet_ExpGSM, dm.CDSet_ExpGSM.recordCount(), [&](int) {
+            EditEachRecord(dm.CDSet_ExpGSM, [&](int) {
                 dm.CDSet_ExpGSM.fieldByName(QStringLiteral("_GSM_NetworkType")).setString(*module);
             });
         }
     }
     for (const EnableGroup &g : kEnableGroups) {
         ds::Dataset &d = dm.*g.dataset;
-        const Bytes group = SubArea(in, g.offset, 1);
-        if (group.empty()) continue;
+        const std::optional<uint8_t> bits = ByteAt(in, g.offset);
+        if (!bits) continue;
         // Rows past the eighth have no bit: they read as absent.
-        EditEachRow(d, d.recordCount(),
-                    [&](int k) { d.fieldByName(Enable).setBoolean(GroupBit(group, k - 1).value_or(false)); });
+        EditEachRecord(d, [&](int k) { d.fieldByName(Enable).setBoolean(RowBit(*bits, k)); });
     }
     ds::Dataset &keypads = dm.CDSet_Tastiere;
-    EditEachRow(keypads, kGroupRows, [&](int k) {
+    EditEachRecord(keypads, [&](int k) {
+        if (k > kGroupRows) return;
         if (const std::optional<uint8_t> beeps = ByteAt(in, BeepByte(kKeypadBeeps, k)))
             for (int j = 1; j <= kKeypadBeepFields; ++j)
                 keypads.fieldByName(Numbered("_Sound", j)).setBoolean((*beeps >> (BeepShift(k) + j - 1)) & 1);
     });
     ds::Dataset &sockets = dm.CDSet_Prese;
-    EditEachRow(sockets, kGroupRows, [&](int k) {
+    EditEachRecord(sockets, [&](int k) {
+        if (k > kGroupRows) return;
         if (const std::optional<uint8_t> beeps = ByteAt(in, BeepByte(kSocketBeeps, k)))
             for (int j = 1; j <= kSocketBeepFields; ++j)
                 sockets.fieldByName(Numbered("_Sound", j)).setBoolean((*beeps >> (BeepShift(k) + j - 1)) & 1);
     });
     ds::Dataset &leds = dm.CDSet_Leds;
-    ForEachRow(sockets, kGroupRows, [&](int k) {
-        EditEachRow(leds, kGroupRows, [&](int r) {
+    ForEachRecord(sockets, [&](int k) {
+        if (k > kGroupRows) return;
+        EditEachRecord(leds, [&](int r) {
+            if (r > kGroupRows) return;
             for (int j = 1; j <= kLedFields; ++j) {
-                if (const std::optional<bool> on = GroupBit(SubArea(in, LedByte(k, j), 1), r - 1))
-                    leds.fieldByName(Numbered("_Led", j)).setBoolean(*on);
+                if (const std::optional<uint8_t> bits = ByteAt(in, LedByte(k, j)))
+                    leds.fieldByName(Numbered("_Led", j)).setBoolean(RowBit(*bits, r));
             }
         });
     });
@@ -220,7 +192,7 @@ void DecodePart1(TDM &dm, Bytes in)
         if (const std::optional<QString> name = KeyTargetName(dm, *code))
             keypads.fieldByName(field).setString(*name);
     };
-    EditEachRow(keypads, keypads.recordCount(), [&](int k) {
+    EditEachRecord(keypads, [&](int k) {
         const std::size_t at = std::size_t(k - 1) * 2;
         apply(QStringLiteral("_M1"), ByteAt(in, at));
         apply(QStringLiteral("_M2"), ByteAt(in, at + 1));
@@ -241,7 +213,9 @@ std::optional<QString> KeyTargetName(TDM &dm, uint8_t code)
 {
     const int n = code & kMaxKeyPosition;
     if (n == 0) return std::nullopt;
-    return NameAt((code & kOutputBit) ? dm.CDSet_Uscite : dm.CDSet_Ingressi, n);
+    const QStringList names = NamesInOrder((code & kOutputBit) ? dm.CDSet_Uscite : dm.CDSet_Ingressi);
+    if (n > names.size()) return std::nullopt;
+    return names.at(n - 1);
 }
 
 bool EncodePeripheralsPart(TDM &dm, int part, std::span<uint8_t> out)
@@ -279,6 +253,12 @@ std::vector<ds::Dataset *> PeripheralsCodec::TouchedDatasets(TDM &dm) const
     return {&dm.CDSet_ExpGSM,   &dm.CDSet_ExpIngressi, &dm.CDSet_ExpUscite, &dm.CDSet_ExpRadio,
             &dm.CDSet_ExpIP,    &dm.CDSet_Tastiere,    &dm.CDSet_Prese,     &dm.CDSet_Leds,
             &dm.CDSet_Ingressi, &dm.CDSet_Uscite};
+}
+
+QStringList PeripheralsCodec::NonSurvivingFields() const
+{
+    // A GSM text in no list goes out as "OFF" and comes back so.
+    return {QStringLiteral("CDSet_ExpGSM._GSM_NetworkType")};
 }
 
 void PeripheralsCodec::Decode(CodecContext &ctx)

@@ -55,6 +55,7 @@ class PeripheralsCodec : public SectionCodec
     int PartCount() const override { return kPeripheralsParts; }
     int PartLength(int) const override { return kPeripheralsPartLength; }
     std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override;
+    QStringList NonSurvivingFields() const override;
 
     void Decode(CodecContext &ctx) override;
     void Encode(CodecContext &ctx, std::span<uint8_t> data) override;
