@@ -118,33 +118,6 @@ bool ReplaceWithCopy(const QString &source, const QString &target)
     return true;
 }
 
-void SetVisibleByName(QWidget *root, const QString &name, bool visible)
-{
-    for (QWidget *w : root->findChildren<QWidget *>(name))
-        w->setVisible(visible);
-}
-
-void SetEnabledByName(QWidget *root, const QString &name, bool enabled)
-{
-    for (QWidget *w : root->findChildren<QWidget *>(name))
-        w->setEnabled(enabled);
-}
-
-void SetGridColumnsVisible(QWidget *root, const QString &gridName, std::initializer_list<int> columns,
-                           bool visible)
-{
-    auto *grid = root->findChild<QTableView *>(gridName);
-    if (!grid) return;
-    for (int c : columns)
-        grid->setColumnHidden(c, !visible);
-}
-
-void SetTabVisibleOf(QWidget *root, const QString &pageControl, int index, bool visible)
-{
-    if (auto *tabs = root->findChild<QTabWidget *>(pageControl))
-        if (index < tabs->count()) tabs->setTabVisible(index, visible);
-}
-
 } // namespace
 
 TForm_Anagrafica::TForm_Anagrafica(Env env, QWidget *parent)
@@ -602,52 +575,8 @@ void TForm_Anagrafica::Button_EliminaClick()
 
 void TForm_Anagrafica::adaptMainWindow()
 {
-    if (!m_main) return;
-    QWidget *w = m_main;
-    SetVisibleByName(w, QStringLiteral("DBRadioGroup2"), false);
-    if (QWidget *frame = w->findChild<QWidget *>(QStringLiteral("Pannello1141")))
-        if (QWidget *inner = frame->findChild<QWidget *>(QStringLiteral("PageControl1"))) inner->update();
-    SetVisibleByName(w, QStringLiteral("GroupBox121"), true);
-    SetVisibleByName(w, QStringLiteral("GroupBox37"), true);
-    SetGridColumnsVisible(w, QStringLiteral("DBGrid30"), {2, 3}, true);
-    SetVisibleByName(w, QStringLiteral("DBRadioGroup4"), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox11"), false);
-    m_main->PageControl()->setTabVisible(18, true);
-    SetTabVisibleOf(w, QStringLiteral("PageControl_telefoni"), 1, true);
-    SetVisibleByName(w, QStringLiteral("GroupBox76"), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox67"), true);
-    SetGridColumnsVisible(w, QStringLiteral("DBGrid3"), {2, 3, 5, 6, 7, 8}, true);
-    SetVisibleByName(w, QStringLiteral("GroupBox70"), true);
-    for (QWidget *zones : w->findChildren<QWidget *>(QStringLiteral("TabSheet_Ingressi_Funzione")))
-        SetVisibleByName(zones, QStringLiteral("Splitter2"), true);
-    if (auto *zones = w->findChild<QTableView *>(QStringLiteral("DBGrid15"))) {
-        zones->setColumnHidden(4, false);
-        zones->setColumnHidden(11, false);
-        zones->setColumnWidth(11, zones->columnWidth(10));
-    }
-    m_main->PageControl()->setTabVisible(TForm6::kPstnPage, true);
-    SetTabVisibleOf(w, QStringLiteral("PageControl_FPT"), 1, true);
-    SetEnabledByName(w, QStringLiteral("DBCheckBox36"), false);
-    SetEnabledByName(w, QStringLiteral("DBCheckBox37"), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox55"), true);
-    SetEnabledByName(w, QStringLiteral("DBCheckBox10"), true);
-    SetEnabledByName(w, QStringLiteral("DBCheckBox9"), true);
-    SetVisibleByName(w, QStringLiteral("GroupBox99"), true);
-    SetVisibleByName(w, QStringLiteral("GroupBox98"), true);
-    SetVisibleByName(w, QStringLiteral("GroupBox141"), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox45"), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox80"), true);
-    SetVisibleByName(w, QStringLiteral("DBRadioGroup1"), true);
-    SetVisibleByName(w, QStringLiteral("GroupBox104"), true);
-    for (int i = 29; i <= 32; ++i)
-        SetVisibleByName(w, QStringLiteral("DBEdit%1").arg(i), false);
-    for (int i = 36; i <= 39; ++i)
-        SetVisibleByName(w, QStringLiteral("Label%1").arg(i), false);
-    SetVisibleByName(w, QStringLiteral("GroupBox46"), false);
-    for (const char *name : {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28", "DBCheckBox33",
-                             "DBCheckBox41", "DBCheckBox48", "DBCheckBox49", "GroupBoxParzWireless1",
-                             "GroupBoxParzWireless2", "GroupBoxParzWireless3", "GroupBoxParzWireless4"})
-        SetVisibleByName(w, QString::fromLatin1(name), false);
+    // Each page of the main window shows and hides what the panel series has.
+    if (m_main) m_main->InstallationOpened();
 }
 
 void TForm_Anagrafica::Button_OkClick()

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/mainwindowpages.h"
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/mainwindow/styles.h"
+#include "ui/pages/page.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -45,49 +46,6 @@ TForm6 *Form6 = nullptr;
 
 namespace {
 
-const char *const kHighlightProperty = "tarnovelleHighlight";
-
-struct PageSpec
-{
-    const char *sheet;
-};
-
-// Tab sheets in page order (the index is the page's command code).
-const char *const kSheets[TForm6::kPageCount] = {
-    "TabSheet4",  "TabSheet1",  "TabSheet2",  "TabSheet5",  "TabSheet3",  "TabSheet6",  "TabSheet7",
-    "TabSheet9",  "TabSheet10", "TabSheet11", "TabSheet12", "TabSheet13", "TabSheet14", "TabSheet8",
-    "TabSheet22", "TabSheet31", "TabSheet27", "TabSheet28", "TabSheet43",
-};
-
-struct NestedSpec
-{
-    int page;
-    const char *name;
-    std::initializer_list<const char *> sheets;
-};
-
-const NestedSpec kNested[] = {
-    {1,
-     "PageControl_Ingressi",
-     {"TabSheet48", "TabSheet_Ingressi_Messaggi", "TabSheet_Ingressi_Funzione",
-      "TabSheet_Ingressi_Telefoni"}},
-    {2,
-     "PageControl_Uscite",
-     {"TabSheet_Uscite_Messaggi", "TabSheet_Uscite_Funzione", "TabSheet_Uscite_Telefoni",
-      "TabSheet_Uscite_Associazione"}},
-    {3, "PageControl_Periferiche", {"TabSheet23", "TabSheet26"}},
-    {4, "PageControl_telefoni", {"TabSheet29", "TabSheet30"}},
-    {5,
-     "PageControl_parametri_vari",
-     {"TabSheet_ParVari_Tamper", "TabSheet_ParVari_Sirena", "TabSheet_ParVari_EN50131",
-      "TabSheet_ParVari_Dialer", "TabSheet_ParVari_Radio", "TabSheet_ParVari_DataOra"}},
-    {8, "PageControl2", {"TabSheet46", "TabSheet47", "TabSheet18"}},
-    {10,
-     "PageControl_FPT",
-     {"TabSheet33", "TabSheet_FPT_Eventi", "TabSheet_FPT_4piu2", "TabSheet_FPT_Rete",
-      "TabSheet_FPT_Sistema"}},
-};
-
 // Page codes of the " *" flag: code -> page index.
 int PageOfCode(int code)
 {
@@ -106,15 +64,6 @@ int PageOfCode(int code)
     }
 }
 
-QWidget *MakeSheet(const QString &name)
-{
-    auto *sheet = new QWidget;
-    sheet->setObjectName(name);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(4, 4, 4, 4);
-    return sheet;
-}
-
 QString TimeText(const QTime &t)
 {
     const QString sep = GetTimeSeparator();
@@ -130,39 +79,6 @@ void DefaultEndProcess(int code)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
-// Tab highlight
-
-void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
-{
-    if (!pageControl || index < 0 || index >= pageControl->count()) return;
-    QTabBar *bar = pageControl->tabBar();
-    bar->setTabData(index, on);
-    QColor mark = pageControl->palette().color(QPalette::Highlight);
-    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140)
-                                                                            : mark.lighter(160);
-    bar->setTabTextColor(index, on ? mark : QColor());
-    QVariantList marks = pageControl->property(kHighlightProperty).toList();
-    while (marks.size() < pageControl->count())
-        marks.push_back(false);
-    marks[index] = on;
-    pageControl->setProperty(kHighlightProperty, marks);
-}
-
-bool TabHighlighted(const QTabWidget *pageControl, int index)
-{
-    if (!pageControl) return false;
-    const QVariantList marks = pageControl->property(kHighlightProperty).toList();
-    return index >= 0 && index < marks.size() && marks.at(index).toBool();
-}
-
-void HighlightOnly(QTabWidget *pageControl, int index)
-{
-    if (!pageControl) return;
-    for (int i = 0; i < pageControl->count(); ++i)
-        SetTabHighlighted(pageControl, i, i == index);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Creation
 
 TForm6::TForm6(Env env, QWidget *parent) : QMainWindow(parent), m_env(std::move(env))
@@ -170,6 +86,7 @@ TForm6::TForm6(Env env, QWidget *parent) : QMainWindow(parent), m_env(std::move(
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Tarnovelle"));
     if (!m_env.endProcess) m_env.endProcess = DefaultEndProcess;
+    if (!m_env.pages) m_env.pages = &MainWindowPages();
     if (!Form6) Form6 = this;
     FormCreate();
 }
@@ -177,6 +94,11 @@ TForm6::TForm6(Env env, QWidget *parent) : QMainWindow(parent), m_env(std::move(
 TForm6::~TForm6()
 {
     if (Form6 == this) Form6 = nullptr;
+    // The pages and their page controls go with the widgets below: nothing of theirs reaches this
+    // window any more.
+    m_pageControl->disconnect(this);
+    for (QTabWidget *tabs : m_pageControl->findChildren<QTabWidget *>())
+        tabs->disconnect(this);
 }
 
 void TForm6::FormCreate()
@@ -193,7 +115,7 @@ void TForm6::FormCreate()
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    BuildPageContents(*this);
+    buildPageContents();
 
     // Spanish texts (menu entries, actions, pages, and every named caption that exists).
     SetMainWindowTexts(this);
@@ -207,25 +129,12 @@ void TForm6::FormCreate()
     m_date->setDate(QDate::currentDate());
     m_time->setTime(QTime::currentTime());
 
-    // Highlights and active pages.
-    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) {
-        fpt->setCurrentIndex(0);
-        HighlightOnly(fpt, 0);
-    }
+    // Highlight and active page (the sub-sheets set their own when they are placed).
     m_pageControl->setCurrentIndex(0);
     HighlightOnly(m_pageControl, 0);
-    for (const char *name : {"PageControl_Ingressi", "PageControl_Uscite", "PageControl_Periferiche"}) {
-        if (auto *tabs = NestedPageControl(QString::fromLatin1(name))) {
-            tabs->setCurrentIndex(0);
-            HighlightOnly(tabs, 0);
-        }
-    }
-    if (auto *phones = NestedPageControl(QStringLiteral("PageControl_telefoni")))
-        HighlightOnly(phones, phones->currentIndex());
 
-    // PSTN page and the Contact ID events sub-page stay hidden until an installation is opened.
+    // The PSTN page stays hidden until an installation is opened.
     m_pageControl->setTabVisible(kPstnPage, false);
-    if (auto *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) fpt->setTabVisible(1, false);
 
     applyStoredSettings();
 
@@ -266,28 +175,22 @@ void TForm6::buildPages()
     layout->addWidget(m_pageControl);
     setCentralWidget(central);
 
-    for (int i = 0; i < kPageCount; ++i)
-        m_pageControl->addTab(MakeSheet(QString::fromLatin1(kSheets[i])), QString());
-
-    for (const NestedSpec &n : kNested) {
-        QWidget *page = TabSheet(n.page);
-        auto *tabs = new QTabWidget(page);
-        tabs->setObjectName(QString::fromLatin1(n.name));
-        for (const char *sheet : n.sheets)
-            tabs->addTab(MakeSheet(QString::fromLatin1(sheet)), QString());
-        page->layout()->addWidget(tabs);
-        const QString name = tabs->objectName();
-        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, name](int index) {
-            HighlightOnly(tabs, index);
-            if (name == QLatin1String("PageControl_telefoni") || name == QLatin1String("PageControl2")) {
-                if (auto *blank = findChild<QWidget *>(QStringLiteral("Panel_Blank"))) blank->raise();
-            } else if (name == QLatin1String("PageControl_FPT")) {
-                if (auto *grid = findChild<QWidget *>(QStringLiteral("DBGrid30"))) grid->update();
-            }
-        });
+    AddTabSheets(m_pageControl);
+    // Each page's nested page controls; moving between their sub-pages tells the page.
+    for (const PageEntry &entry : pageList()) {
+        for (const SubSheets &spec : entry.subSheets) {
+            QTabWidget *tabs = AddSubSheets(m_pageControl, spec);
+            if (!tabs) continue;
+            const PageEntry *owner = &entry;
+            connect(tabs, &QTabWidget::currentChanged, this, [this, owner, tabs](int index) {
+                if (MainWindowPage *page = builtPage(owner)) page->subPageChanged(tabs, index);
+            });
+        }
     }
 
-    buildClock(findChild<QWidget *>(QStringLiteral("TabSheet_ParVari_DataOra")));
+    // The clock sits on the parameter pages' date and time sub-page (on page 5 itself without it).
+    QWidget *clockSheet = findChild<QWidget *>(QStringLiteral("TabSheet_ParVari_DataOra"));
+    buildClock(clockSheet ? clockSheet : TabSheet(5));
     buildCloudGroup(TabSheet(kNetworkPage));
 }
 
@@ -433,6 +336,8 @@ void TForm6::buildActions()
     connect(Action(QStringLiteral("Action24_temp_send")), &QAction::triggered, this,
             &TForm6::Action24_temp_sendExecute);
     connect(Action(QStringLiteral("Action24")), &QAction::triggered, this, &TForm6::Action24Execute);
+    connect(Action(QStringLiteral("Action2")), &QAction::triggered, this, &TForm6::Action2Execute);
+    connect(Action(QStringLiteral("Action3")), &QAction::triggered, this, &TForm6::Action3Execute);
 }
 
 void TForm6::buildMenus()
@@ -607,6 +512,7 @@ void TForm6::PageControlChange()
         live->setEnabled(false);
         for (const QString &name : others)
             Action(name)->setEnabled(false);
+        if (MainWindowPage *shown = PageAt(page)) shown->shown(page);
     } else {
         live->setEnabled(false);
         for (const QString &name : others)
@@ -617,6 +523,7 @@ void TForm6::PageControlChange()
             live->setChecked(false);
             Action4Execute();
         }
+        if (MainWindowPage *shown = PageAt(page)) shown->shown(page);
     }
     if (QWidget *parent = m_pageControl->parentWidget())
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -626,9 +533,8 @@ void TForm6::PageControlChange()
 
 void TForm6::TabSheet8Show()
 {
-    // The live-status frame reloads its radio device names.
-    if (QObject *frame = findChild<QObject *>(QStringLiteral("Pannello1141")))
-        QMetaObject::invokeMethod(frame, "SetUpDateFlag", Qt::DirectConnection, Q_ARG(bool, true));
+    // The live-status page reloads its radio device names.
+    if (MainWindowPage *page = PageAt(kTestPage)) page->shown(kTestPage);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -695,6 +601,16 @@ void TForm6::Action4Execute()
         if (m_env.link) m_env.link->StopRunnerTimer();
         recicle(101, false);
     }
+}
+
+void TForm6::Action2Execute()
+{
+    if (MainWindowPage *page = PageAt(m_pageControl->currentIndex())) page->addLinks();
+}
+
+void TForm6::Action3Execute()
+{
+    if (MainWindowPage *page = PageAt(m_pageControl->currentIndex())) page->removeLinks();
 }
 
 void TForm6::Action7Execute()

@@ -41,18 +41,25 @@
 // Action9..16, Action19, Action22. Menu entries: Anagrafica1, Exit1, GetAll, SendAll, GetTabs, SendTabs
 // (entries that mirror their action's enabled state), SetUpCOM1, Style1..Style9, Debug1.
 //
+// The tab sheets' contents are the pages of the list of pages (ui/pages/page.h): the window places
+// their sub-sheets, builds them with a narrow host and calls the page of the current tab sheet.
+//
 // The window talks to the link through MainWindowLink (commands by code) and to the catalogue through
 // the functions of Env; the link's runner drives it back through the view operations below.
 #pragma once
 
 #include "link/linkview.h"
 #include "store/catalogue.h"
+#include "ui/pages/page.h"
+#include "ui/widgets/tabhighlight.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ComboChangeDispatch;
 class MainWindowLink;
@@ -71,11 +78,6 @@ class TDM;
 class TImageList;
 class TransferProgress;
 
-// Highlight of the tabs of a page control: exactly the active page's tab is highlighted.
-void SetTabHighlighted(QTabWidget *pageControl, int index, bool on);
-bool TabHighlighted(const QTabWidget *pageControl, int index);
-void HighlightOnly(QTabWidget *pageControl, int index);
-
 class TForm6 : public QMainWindow, public lnk::LinkView
 {
     Q_OBJECT
@@ -91,6 +93,8 @@ class TForm6 : public QMainWindow, public lnk::LinkView
         // still in place); then the data module is released (it saves once more) and the process ends.
         std::function<CatalogueResult()> closeDataModule;
         std::function<void(int)> endProcess; // exit: end the process with this code (default: at once)
+        // The list of pages (default: MainWindowPages()); tests put their own in place.
+        const std::vector<PageEntry> *pages = nullptr;
     };
 
     static constexpr int kPageCount = 19;
@@ -117,6 +121,21 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     // The shared change handlers of the pages' combo boxes (grids found below this window).
     ComboChangeDispatch &Dispatch() const { return *m_dispatch; }
 
+    // ---- Pages (one entry each in the list of pages, ui/pages/pagelist.cpp)
+    // The page that answers for a page index; null when none is built for it.
+    MainWindowPage *PageAt(int pageIndex) const;
+    // The built page of a type; null when there is none.
+    template <class P> P *Page() const
+    {
+        for (const PageSlot &slot : m_pages)
+            if (auto *page = dynamic_cast<P *>(slot.page)) return page;
+        return nullptr;
+    }
+    // What the pages may use of this window.
+    PageHost &Host() const { return *m_host; }
+    // An installation was opened from the catalogue window: every page adapts itself to it.
+    void InstallationOpened();
+
     // ---- Handlers
     void PageControlChange();
     void TabSheet8Show();
@@ -126,6 +145,8 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     void Action8Execute();
     void Action5Execute();
     void Action6Execute();
+    void Action2Execute();
+    void Action3Execute();
     void Action4Execute();
     void Action7Execute();
     void Action13Execute();
@@ -205,8 +226,17 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    struct PageSlot
+    {
+        const PageEntry *entry = nullptr;
+        MainWindowPage *page = nullptr; // owned through Qt parenting; null when not built
+    };
+
     void FormCreate();
     void buildPages();
+    void buildPageContents();
+    const std::vector<PageEntry> &pageList() const { return *m_env.pages; }
+    MainWindowPage *builtPage(const PageEntry *entry) const;
     void buildActions();
     void buildMenus();
     void buildToolBar();
@@ -243,6 +273,8 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     QPointer<QWidget> m_catalogueWindow;
     TransferProgress *m_progress = nullptr;
     ComboChangeDispatch *m_dispatch = nullptr;
+    std::unique_ptr<PageHost> m_host;
+    std::vector<PageSlot> m_pages;
     int m_panelImage = 14;
     int m_animationFrame = 0;
     int m_liveImage = 8;

@@ -1,60 +1,89 @@
 #include "ui/mainwindow/mainwindowpages.h"
 
-#include "store/datamodule.h"
 #include "ui/grid/grid.h"
 #include "ui/grid/gridops.h"
 #include "ui/mainwindow/mainwindow.h"
-#include "ui/pages/parameters/parameterpages.h"
-#include "ui/pages/zones/zonespage.h"
+#include "ui/pages/page.h"
+#include "ui/pages/pendingpages.h"
 
-#include <QSplitter>
+#include <QAction>
+#include <QTabWidget>
 
 namespace {
 
-struct SplitterRefit
+class FormPageHost final : public PageHost
 {
-    const char *splitter;
-    std::initializer_list<const char *> grids;
-};
+  public:
+    explicit FormPageHost(TForm6 &form) : m_form(form) {}
 
-// Each splitter, while it is dragged, spreads the columns of these grids (the move itself is free).
-const SplitterRefit kSplitterRefits[] = {
-    {"Splitter1", {"DBGrid17"}},
-    {"Splitter2", {"DBGrid15"}},
-    {"Splitter3", {"DBGrid17", "DBGrid18"}},
-    {"Splitter5", {"DBGrid12", "DBGrid13"}},
-    {"Splitter6", {"DBGrid12", "DBGrid13", "DBGrid14", "DBGrid41"}},
-    {"Splitter7", {"DBGrid14", "DBGrid41", "DBGrid42"}},
-    {"Splitter16", {"DBGrid14", "DBGrid41", "DBGrid42"}},
-    {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
-    {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
-    {"Splitter9", {"DBGrid19", "DBGrid20"}},
-    {"Splitter10", {"DBGrid5", "DBGrid7"}},
-    {"Splitter11", {"DBGrid4", "DBGrid5", "DBGrid7"}},
-    {"Splitter13", {"DBGrid16", "DBGrid27", "DBGrid20", "DBGrid24", "DBGrid29", "DBGrid45"}},
-    {"Splitter14", {"DBGrid25", "DBGrid22", "DBGrid21"}},
-    {"Splitter15", {"DBGrid22", "DBGrid21"}},
-    {"Splitter17", {"DBGrid23", "DBGrid24"}},
-    {"Splitter18", {"DBGrid36", "DBGrid37", "DBGrid38"}},
-    {"Splitter23", {"DBGrid36", "DBGrid37", "DBGrid38"}},
-    {"Splitter24", {"DBGrid36", "DBGrid37", "DBGrid38"}},
-    {"Splitter19", {"DBGrid48"}},
-    {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
-    {"Splitter25", {"DBGrid34", "DBGrid35"}},
-};
+    TDM *dataModule() const override { return m_form.env().dm; }
+    QWidget *pageRoot() const override { return m_form.PageControl(); }
+    QWidget *tabSheet(int pageIndex) const override { return m_form.TabSheet(pageIndex); }
+    QWidget *sheet(const QString &name) const override
+    {
+        return m_form.PageControl()->findChild<QWidget *>(name);
+    }
+    QTabWidget *subSheets(const QString &pageControl) const override
+    {
+        return m_form.PageControl()->findChild<QTabWidget *>(pageControl);
+    }
+    ComboChangeDispatch &comboDispatch() const override { return m_form.Dispatch(); }
+    int currentPage() const override { return m_form.PageControl()->currentIndex(); }
+    void setPageVisible(int pageIndex, bool visible) override
+    {
+        m_form.PageControl()->setTabVisible(pageIndex, visible);
+    }
+    void setAddLinksEnabled(bool enabled) override
+    {
+        m_form.Action(QStringLiteral("Action2"))->setEnabled(enabled);
+    }
+    void setRemoveLinksEnabled(bool enabled) override
+    {
+        m_form.Action(QStringLiteral("Action3"))->setEnabled(enabled);
+    }
 
-const char *const kBoundMark = "tarnovelleSplitterRefit";
+  private:
+    TForm6 &m_form;
+};
 
 } // namespace
 
-void BuildPageContents(TForm6 &form)
+std::unique_ptr<PageHost> MakePageHost(TForm6 &form)
 {
-    // Each page adds its contents here as it is built; pages need the data module.
-    if (TDM *dm = form.env().dm) {
-        new ZonesPage(*dm, form.NestedPageControl(QStringLiteral("PageControl_Ingressi")), &form.Dispatch());
-        new ParameterPages(*dm, &form, &form.Dispatch());
+    return std::make_unique<FormPageHost>(form);
+}
+
+void TForm6::buildPageContents()
+{
+    m_host = MakePageHost(*this);
+    for (const PageEntry &entry : pageList()) {
+        PageSlot slot;
+        slot.entry = &entry;
+        // Pages need the data module.
+        if (m_env.dm && entry.make) slot.page = entry.make(*m_host);
+        m_pages.push_back(slot);
     }
-    ConnectSplitterRefits(form);
+    ConnectSplitterRefits(*this);
+}
+
+MainWindowPage *TForm6::PageAt(int pageIndex) const
+{
+    for (const PageSlot &slot : m_pages)
+        if (slot.page && slot.entry->pages.contains(pageIndex)) return slot.page;
+    return nullptr;
+}
+
+MainWindowPage *TForm6::builtPage(const PageEntry *entry) const
+{
+    for (const PageSlot &slot : m_pages)
+        if (slot.entry == entry) return slot.page;
+    return nullptr;
+}
+
+void TForm6::InstallationOpened()
+{
+    for (const PageSlot &slot : m_pages)
+        if (slot.page) slot.page->installationOpened();
 }
 
 void RefitPageGrids(TForm6 &form)
@@ -67,23 +96,5 @@ void RefitPageGrids(TForm6 &form)
 
 int ConnectSplitterRefits(TForm6 &form)
 {
-    int bound = 0;
-    for (const SplitterRefit &r : kSplitterRefits) {
-        QStringList grids;
-        for (const char *g : r.grids)
-            grids << QString::fromLatin1(g);
-        // A page may hold a splitter of the same name as another page's (the zones page has its own
-        // Splitter2); each one spreads the grids of the table that exist.
-        for (QSplitter *splitter : form.findChildren<QSplitter *>(QString::fromLatin1(r.splitter))) {
-            if (splitter->property(kBoundMark).toBool()) continue;
-            splitter->setProperty(kBoundMark, true);
-            TForm6 *window = &form;
-            QObject::connect(splitter, &QSplitter::splitterMoved, &form, [window, grids] {
-                for (const QString &name : grids)
-                    if (auto *grid = window->findChild<DBGrid *>(name)) FixDBGridColumnsWidth(grid);
-            });
-            ++bound;
-        }
-    }
-    return bound;
+    return ConnectPendingSplitterRefits(form);
 }

@@ -1,17 +1,18 @@
-// The contents of the main window's pages.
+// The pages inside the main window.
 //
-//   BuildPageContents(form)      fills the tab sheets (each page's own code adds its grids and editors
-//                                to the sheet's layout); runs once while the window is created, before
-//                                the window's texts are assigned
 //   RefitPageGrids(form)         spreads the columns of every grid of the window again and repaints it
 //                                (window shown or resized, an installation opened)
-//   ConnectSplitterRefits(form)  binds the pages' splitters (Splitter1..Splitter25, by name) to the grids
+//   ConnectSplitterRefits(form)  binds the splitters of the pages not built yet (by name) to the grids
 //                                each one spreads while it is dragged; splitters bound before are left
-//                                alone; gives the number bound now
+//                                alone; gives the number bound now (a built page binds its own)
+//   MakePageHost(form)           the part of the window a page may use (ui/pages/page.h)
 #pragma once
 
+#include <memory>
+
+class PageHost;
 class TForm6;
 
-void BuildPageContents(TForm6 &form);
 void RefitPageGrids(TForm6 &form);
 int ConnectSplitterRefits(TForm6 &form);
+std::unique_ptr<PageHost> MakePageHost(TForm6 &form);

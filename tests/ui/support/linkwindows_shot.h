@@ -1,29 +1,14 @@
-// Where the widget tests of the link's windows put their pictures: <build>/screenshots, or the folder
-// named by TARNOVELLE_SCREENSHOTS.
+// The screenshots of the link's windows (see screenshot.h).
 #pragma once
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
+#include "ui/support/screenshot.h"
 
 inline QString LinkWindowsScreenshotDir()
 {
-    const QString env = qEnvironmentVariable("TARNOVELLE_SCREENSHOTS");
-    if (!env.isEmpty()) return env;
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        if (dir.exists(QStringLiteral("CMakeCache.txt"))) return dir.filePath(QStringLiteral("screenshots"));
-        if (!dir.cdUp()) break;
-    }
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+    return ScreenshotFolder();
 }
 
-// Saves a picture of the window as <dir>/<name>.png; the path, or empty when it could not be written.
 inline QString SaveLinkWindowScreenshot(QWidget &window, const QString &name)
 {
-    const QString dir = LinkWindowsScreenshotDir();
-    if (!QDir().mkpath(dir)) return {};
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    return window.grab().save(path, "PNG") ? path : QString();
+    return SaveWidgetScreenshot(window, name);
 }

@@ -173,6 +173,65 @@ ParameterPages::ParameterPages(TDM &dm, QWidget *form, ComboChangeDispatch *disp
 
 ParameterPages::~ParameterPages() = default;
 
+PageEntry ParameterPages::Entry()
+{
+    PageEntry e;
+    e.name = QStringLiteral("parameters");
+    e.pages = {5, 12, 14, 16, 18};
+    e.subSheets = {{5,
+                    QStringLiteral("PageControl_parametri_vari"),
+                    {QStringLiteral("TabSheet_ParVari_Tamper"), QStringLiteral("TabSheet_ParVari_Sirena"),
+                     QStringLiteral("TabSheet_ParVari_EN50131"), QStringLiteral("TabSheet_ParVari_Dialer"),
+                     QStringLiteral("TabSheet_ParVari_Radio"), QStringLiteral("TabSheet_ParVari_DataOra")},
+                    false}};
+    e.make = [](PageHost &host) -> MainWindowPage * {
+        auto *pages = new ParameterPages(*host.dataModule(), host.pageRoot(), &host.comboDispatch());
+        pages->m_host = &host;
+        return pages;
+    };
+    return e;
+}
+
+void ParameterPages::setVisible(const char *name, bool visible) const
+{
+    for (QWidget *w : m_form->findChildren<QWidget *>(QString::fromLatin1(name)))
+        w->setVisible(visible);
+}
+
+void ParameterPages::setEnabled(const char *name, bool enabled) const
+{
+    for (QWidget *w : m_form->findChildren<QWidget *>(QString::fromLatin1(name)))
+        w->setEnabled(enabled);
+}
+
+void ParameterPages::installationOpened()
+{
+    if (!m_form) return;
+    setVisible("DBRadioGroup2", false);
+    setVisible("GroupBox121", true);
+    setVisible("GroupBox37", true);
+    setVisible("DBRadioGroup4", false);
+    setVisible("GroupBox11", false);
+    setVisible("GroupBox76", false);
+    setEnabled("DBCheckBox36", false);
+    setEnabled("DBCheckBox37", false);
+    setVisible("GroupBox55", true);
+    setEnabled("DBCheckBox10", true);
+    setVisible("GroupBox99", true);
+    setVisible("GroupBox98", true);
+    setVisible("GroupBox141", false);
+    setVisible("GroupBox45", false);
+    setVisible("GroupBox80", true);
+    setVisible("GroupBox46", false);
+    for (const char *name : {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28", "DBCheckBox33",
+                             "DBCheckBox41", "DBCheckBox48", "DBCheckBox49"})
+        setVisible(name, false);
+    if (m_host) {
+        m_host->setPageVisible(18, true); // priority vectors
+        m_host->setPageVisible(14, true); // PSTN
+    }
+}
+
 QWidget *ParameterPages::sheet(const char *name) const
 {
     return m_form ? m_form->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;

@@ -2,7 +2,8 @@
 // "BLOQUEO DEL ARMADO" (12), "PSTN" (14), "CONFIGURACION DE RED" (16) and "VECTORES DE PRIORIDAD" (18).
 // They edit `CDSet_ParVari` and the installation record `CDSet_Tarnovelle`.
 //
-// The editors are built into the main window's tab sheets, found by name under `form`:
+// The editors are built into the main window's tab sheets, found by name under `form` (the main
+// window's page control when the page's entry in the list of pages builds them):
 //   TabSheet_ParVari_Tamper, TabSheet_ParVari_Sirena, TabSheet_ParVari_EN50131, TabSheet_ParVari_Dialer,
 //   TabSheet_ParVari_Radio, TabSheet_ParVari_DataOra, TabSheet14, TabSheet22, TabSheet27, TabSheet43
 // (a sheet that is missing is skipped; a sheet without a layout gets a QVBoxLayout).
@@ -17,6 +18,8 @@
 // parameters are changed.
 #pragma once
 
+#include "ui/pages/page.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -30,12 +33,18 @@ class QGroupBox;
 class QWidget;
 class TDM;
 
-class ParameterPages : public QObject
+class ParameterPages : public QObject, public MainWindowPage
 {
     Q_OBJECT
   public:
     ParameterPages(TDM &dm, QWidget *form, ComboChangeDispatch *dispatch = nullptr);
     ~ParameterPages() override;
+
+    // The pages' entry in the list of pages (pages 5, 12, 14, 16, 18).
+    static PageEntry Entry();
+    // An opened installation of the LT560 series: what its panel has and has not (groups shown and
+    // hidden, the PSTN and priority vector pages shown).
+    void installationOpened() override;
 
     // The box handlers that enable groups (run on every change of their box's state).
     void DBCheckBox13Click();
@@ -59,9 +68,12 @@ class ParameterPages : public QObject
     void buildPriorities(QWidget *sheet);
     void applyGroupStates();
     QWidget *sheet(const char *name) const;
+    void setVisible(const char *name, bool visible) const;
+    void setEnabled(const char *name, bool enabled) const;
 
     TDM &m_dm;
     QWidget *m_form;
+    PageHost *m_host = nullptr;
     ComboChangeDispatch *m_dispatch;
     CloudParameterWarning *m_warning;
     DBCheckBox *m_dhcp = nullptr;

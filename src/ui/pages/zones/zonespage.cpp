@@ -155,6 +155,32 @@ ZonesPage::ZonesPage(TDM &dm, QTabWidget *pageControl, ComboChangeDispatch *disp
 
 ZonesPage::~ZonesPage() = default;
 
+PageEntry ZonesPage::Entry()
+{
+    PageEntry e;
+    e.name = QStringLiteral("zones");
+    e.pages = {1};
+    e.subSheets = {
+        {1,
+         QStringLiteral("PageControl_Ingressi"),
+         {QStringLiteral("TabSheet48"), QStringLiteral("TabSheet_Ingressi_Messaggi"),
+          QStringLiteral("TabSheet_Ingressi_Funzione"), QStringLiteral("TabSheet_Ingressi_Telefoni")}}};
+    e.make = [](PageHost &host) -> MainWindowPage * {
+        return new ZonesPage(*host.dataModule(), host.subSheets(QStringLiteral("PageControl_Ingressi")),
+                             &host.comboDispatch());
+    };
+    return e;
+}
+
+void ZonesPage::installationOpened()
+{
+    m_wiringGroup->setVisible(true);
+    m_splitter->setVisible(true);
+    m_functionsGrid->setColumnHidden(4, false);
+    m_functionsGrid->setColumnHidden(11, false);
+    m_functionsGrid->setColumnWidth(11, m_functionsGrid->columnWidth(10));
+}
+
 void ZonesPage::build(QTabWidget *host)
 {
     QWidget *messages = buildMessages();

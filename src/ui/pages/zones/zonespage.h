@@ -3,11 +3,12 @@
 // current zone) and "Telefonos" (how each zone calls each phone book entry). Sub-page 0
 // "DISPOSITIVOS" (`TabSheet48`) belongs to the radio device pages.
 //
-// Hosting: the main window passes its `PageControl_Ingressi`; the page fills the sub-pages
-// `TabSheet_Ingressi_Messaggi`, `TabSheet_Ingressi_Funzione`, `TabSheet_Ingressi_Telefoni` (their
-// layouts) and stays itself an invisible child of that page control:
+// Hosting: the page's entry in the list of pages places `PageControl_Ingressi` on page 1 and builds
+// the page with it; the page fills the sub-pages `TabSheet_Ingressi_Messaggi`,
+// `TabSheet_Ingressi_Funzione`, `TabSheet_Ingressi_Telefoni` (their layouts) and stays itself an
+// invisible child of that page control:
 //
-//   new ZonesPage(dm, form.NestedPageControl("PageControl_Ingressi"), &dispatch);
+//   new ZonesPage(*host.dataModule(), host.subSheets("PageControl_Ingressi"), &host.comboDispatch());
 //
 // Without a page control the page builds its own `PageControl_Ingressi` with the four sub-pages and
 // shows it (tests, screenshots). Components keep their names: `DBGrid_Ingressi_Messaggi`, `DBGrid15`,
@@ -19,6 +20,7 @@
 
 #include "store/picklists.h"
 #include "ui/dataaware/editors.h"
+#include "ui/pages/page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,13 +39,18 @@ class QTabWidget;
 class TDM;
 struct GridCell;
 
-class ZonesPage : public QWidget
+class ZonesPage : public QWidget, public MainWindowPage
 {
     Q_OBJECT
   public:
     ZonesPage(TDM &dm, QTabWidget *pageControl, ComboChangeDispatch *dispatch = nullptr,
               QWidget *parent = nullptr);
     ~ZonesPage() override;
+
+    // The page's entry in the list of pages.
+    static PageEntry Entry();
+    // An opened installation shows the wiring group, the splitter and the time and buzzer columns.
+    void installationOpened() override;
 
     TDM &dm() const { return m_dm; }
     QTabWidget *pageControl() const { return m_pageControl; }

@@ -1,0 +1,16 @@
+// The list of pages of the main window: one entry per page (see page.h). A new page is a folder under
+// src/ui/pages with its entry, and one line here; a page that replaces a pending one takes its line.
+#include "ui/pages/page.h"
+#include "ui/pages/parameters/parameterpages.h"
+#include "ui/pages/pendingpages.h"
+#include "ui/pages/zones/zonespage.h"
+
+const std::vector<PageEntry> &MainWindowPages()
+{
+    static const std::vector<PageEntry> pages = {
+        PendingUsersPage(),     ZonesPage::Entry(),      PendingOutputsPage(),    PendingPeripheralsPage(),
+        PendingPhonesPage(),    ParameterPages::Entry(), PendingPartitionsPage(), PendingRadioPage(),
+        PendingContactIdPage(), PendingLiveStatusPage(), PendingUnplaced(),
+    };
+    return pages;
+}

@@ -1,0 +1,224 @@
+#include "ui/pages/pendingpages.h"
+
+#include "ui/grid/grid.h"
+#include "ui/grid/gridops.h"
+
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+void SetVisibleByName(PageHost &host, const QString &name, bool visible)
+{
+    for (QWidget *w : host.pageRoot()->findChildren<QWidget *>(name))
+        w->setVisible(visible);
+}
+
+void SetEnabledByName(PageHost &host, const QString &name, bool enabled)
+{
+    for (QWidget *w : host.pageRoot()->findChildren<QWidget *>(name))
+        w->setEnabled(enabled);
+}
+
+void SetGridColumnsVisible(PageHost &host, const QString &gridName, std::initializer_list<int> columns)
+{
+    auto *grid = host.pageRoot()->findChild<QTableView *>(gridName);
+    if (!grid) return;
+    for (int c : columns)
+        grid->setColumnHidden(c, false);
+}
+
+void SetSubSheetVisible(PageHost &host, const QString &pageControl, int index)
+{
+    if (QTabWidget *tabs = host.subSheets(pageControl))
+        if (index < tabs->count()) tabs->setTabVisible(index, true);
+}
+
+// The radio page's empty panel comes to the front when the phone or radio sub-pages change.
+void RaiseBlankPanel(PageHost &host, QTabWidget *, int)
+{
+    if (auto *blank = host.pageRoot()->findChild<QWidget *>(QStringLiteral("Panel_Blank"))) blank->raise();
+}
+
+PageEntry Pending(QString name, QList<int> pages, std::vector<SubSheets> sheets,
+                  std::function<void(PageHost &)> opened = {},
+                  std::function<void(PageHost &, QTabWidget *, int)> subPage = {})
+{
+    PageEntry e;
+    e.name = name;
+    e.pages = std::move(pages);
+    e.subSheets = std::move(sheets);
+    e.make = [name, opened, subPage](PageHost &host) -> MainWindowPage * {
+        return new PendingPage(host, name, opened, subPage);
+    };
+    return e;
+}
+
+const char *const kBoundMark = "tarnovelleSplitterRefit";
+
+} // namespace
+
+PendingPage::PendingPage(PageHost &host, QString name, std::function<void(PageHost &)> opened,
+                         std::function<void(PageHost &, QTabWidget *, int)> subPage)
+    : QObject(host.pageRoot()), m_host(host), m_opened(std::move(opened)), m_subPage(std::move(subPage))
+{
+    setObjectName(QStringLiteral("PendingPage_") + name);
+}
+
+void PendingPage::installationOpened()
+{
+    if (m_opened) m_opened(m_host);
+}
+
+void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
+{
+    if (m_subPage) m_subPage(m_host, pageControl, index);
+}
+
+PageEntry PendingUsersPage()
+{
+    return Pending(QStringLiteral("users"), {0}, {},
+                   [](PageHost &h) { SetVisibleByName(h, QStringLiteral("DBRadioGroup1"), true); });
+}
+
+PageEntry PendingOutputsPage()
+{
+    return Pending(
+        QStringLiteral("outputs"), {2},
+        {{2,
+          QStringLiteral("PageControl_Uscite"),
+          {QStringLiteral("TabSheet_Uscite_Messaggi"), QStringLiteral("TabSheet_Uscite_Funzione"),
+           QStringLiteral("TabSheet_Uscite_Telefoni"), QStringLiteral("TabSheet_Uscite_Associazione")}}});
+}
+
+PageEntry PendingPeripheralsPage()
+{
+    return Pending(QStringLiteral("peripherals"), {3},
+                   {{3,
+                     QStringLiteral("PageControl_Periferiche"),
+                     {QStringLiteral("TabSheet23"), QStringLiteral("TabSheet26")}}});
+}
+
+PageEntry PendingPhonesPage()
+{
+    return Pending(
+        QStringLiteral("phones"), {4},
+        {{4,
+          QStringLiteral("PageControl_telefoni"),
+          {QStringLiteral("TabSheet29"), QStringLiteral("TabSheet30")}}},
+        [](PageHost &h) {
+            SetSubSheetVisible(h, QStringLiteral("PageControl_telefoni"), 1);
+            SetVisibleByName(h, QStringLiteral("GroupBox67"), true);
+            SetGridColumnsVisible(h, QStringLiteral("DBGrid3"), {2, 3, 5, 6, 7, 8});
+        },
+        RaiseBlankPanel);
+}
+
+PageEntry PendingPartitionsPage()
+{
+    return Pending(QStringLiteral("partitions"), {6, 7}, {});
+}
+
+PageEntry PendingRadioPage()
+{
+    return Pending(
+        QStringLiteral("radio"), {8},
+        {{8,
+          QStringLiteral("PageControl2"),
+          {QStringLiteral("TabSheet46"), QStringLiteral("TabSheet47"), QStringLiteral("TabSheet18")},
+          false}},
+        {}, RaiseBlankPanel);
+}
+
+PageEntry PendingContactIdPage()
+{
+    return Pending(
+        QStringLiteral("contactid"), {10},
+        {{10,
+          QStringLiteral("PageControl_FPT"),
+          {QStringLiteral("TabSheet33"), QStringLiteral("TabSheet_FPT_Eventi"),
+           QStringLiteral("TabSheet_FPT_4piu2"), QStringLiteral("TabSheet_FPT_Rete"),
+           QStringLiteral("TabSheet_FPT_Sistema")},
+          true,
+          {1}}},
+        [](PageHost &h) {
+            SetGridColumnsVisible(h, QStringLiteral("DBGrid30"), {2, 3});
+            SetSubSheetVisible(h, QStringLiteral("PageControl_FPT"), 1);
+            SetEnabledByName(h, QStringLiteral("DBCheckBox9"), true);
+            SetVisibleByName(h, QStringLiteral("GroupBox104"), true);
+            for (int i = 29; i <= 32; ++i)
+                SetVisibleByName(h, QStringLiteral("DBEdit%1").arg(i), false);
+            for (int i = 36; i <= 39; ++i)
+                SetVisibleByName(h, QStringLiteral("Label%1").arg(i), false);
+        },
+        [](PageHost &h, QTabWidget *, int) {
+            if (auto *grid = h.pageRoot()->findChild<QWidget *>(QStringLiteral("DBGrid30"))) grid->update();
+        });
+}
+
+PageEntry PendingLiveStatusPage()
+{
+    // Shown, the live-status frame `Pannello1141` reloads its radio device names (SetUpDateFlag(true)).
+    return Pending(QStringLiteral("livestatus"), {13}, {}, [](PageHost &h) {
+        if (QWidget *frame = h.pageRoot()->findChild<QWidget *>(QStringLiteral("Pannello1141")))
+            if (QWidget *inner = frame->findChild<QWidget *>(QStringLiteral("PageControl1"))) inner->update();
+    });
+}
+
+PageEntry PendingUnplaced()
+{
+    return Pending(QStringLiteral("unplaced"), {}, {}, [](PageHost &h) {
+        for (int i = 1; i <= 4; ++i)
+            SetVisibleByName(h, QStringLiteral("GroupBoxParzWireless%1").arg(i), false);
+    });
+}
+
+const std::vector<PendingSplitter> &PendingSplitterRefits()
+{
+    static const std::vector<PendingSplitter> table = {
+        {"Splitter1", {"DBGrid17"}},
+        {"Splitter3", {"DBGrid17", "DBGrid18"}},
+        {"Splitter5", {"DBGrid12", "DBGrid13"}},
+        {"Splitter6", {"DBGrid12", "DBGrid13", "DBGrid14", "DBGrid41"}},
+        {"Splitter7", {"DBGrid14", "DBGrid41", "DBGrid42"}},
+        {"Splitter16", {"DBGrid14", "DBGrid41", "DBGrid42"}},
+        {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
+        {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
+        {"Splitter9", {"DBGrid19", "DBGrid20"}},
+        {"Splitter10", {"DBGrid5", "DBGrid7"}},
+        {"Splitter11", {"DBGrid4", "DBGrid5", "DBGrid7"}},
+        {"Splitter13", {"DBGrid16", "DBGrid27", "DBGrid20", "DBGrid24", "DBGrid29", "DBGrid45"}},
+        {"Splitter14", {"DBGrid25", "DBGrid22", "DBGrid21"}},
+        {"Splitter15", {"DBGrid22", "DBGrid21"}},
+        {"Splitter17", {"DBGrid23", "DBGrid24"}},
+        {"Splitter18", {"DBGrid36", "DBGrid37", "DBGrid38"}},
+        {"Splitter23", {"DBGrid36", "DBGrid37", "DBGrid38"}},
+        {"Splitter24", {"DBGrid36", "DBGrid37", "DBGrid38"}},
+        {"Splitter19", {"DBGrid48"}},
+        {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
+        {"Splitter25", {"DBGrid34", "DBGrid35"}},
+    };
+    return table;
+}
+
+int ConnectPendingSplitterRefits(QWidget &root)
+{
+    int bound = 0;
+    for (const PendingSplitter &r : PendingSplitterRefits()) {
+        QStringList grids;
+        for (const char *g : r.grids)
+            grids << QString::fromLatin1(g);
+        for (QSplitter *splitter : root.findChildren<QSplitter *>(QString::fromLatin1(r.splitter))) {
+            if (splitter->property(kBoundMark).toBool()) continue;
+            splitter->setProperty(kBoundMark, true);
+            QWidget *window = &root;
+            QObject::connect(splitter, &QSplitter::splitterMoved, window, [window, grids] {
+                for (const QString &name : grids)
+                    if (auto *grid = window->findChild<DBGrid *>(name)) FixDBGridColumnsWidth(grid);
+            });
+            ++bound;
+        }
+    }
+    return bound;
+}
