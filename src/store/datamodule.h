@@ -166,6 +166,8 @@ class TDM
     // The shipped codes and secrets of a new installation (not owned). Without one, the factory
     // defaults file of the program directory is read when the first installation is created.
     void setFactoryDefaults(const FactoryDefaults *defaults) { m_defaults = defaults; }
+    // The factory defaults in use (the ones set above, else the program directory's file).
+    const FactoryDefaults &factoryDefaults();
 
     // ---- Insert caps (24 datasets) and delete cascades (6 datasets)
     // The before-insert handler: false refuses the new row silently. Rows the store creates while it
@@ -212,7 +214,6 @@ class TDM
     void bindInsertCaps();
     void bindRules();
     void deleteAllRows(ds::Dataset &dataSet);
-    const FactoryDefaults &factoryDefaults();
 
     StoreHooks *m_hooks = nullptr;
     const FactoryDefaults *m_defaults = nullptr;

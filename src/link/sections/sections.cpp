@@ -1,7 +1,9 @@
 #include "link/sections/sections.h"
 
 #include "link/sections/livestatus.h"
+#include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
+#include "link/sections/users.h"
 #include "link/sections/zonescodec.h"
 
 namespace lnk {
@@ -11,6 +13,8 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     livestatus::RegisterLiveStatusSection(registry);
     peripherals::RegisterPeripheralsSection(registry);
     zones::RegisterZoneSections(registry, dm);
+    partitions::RegisterPartitionSections(registry, dm);
+    users::RegisterUserSections(registry, dm);
 }
 
 } // namespace lnk
