@@ -275,10 +275,12 @@ void EncodeCodes(TDM &dm, int model, int part, std::span<uint8_t> out)
         if (!GoToPosition(users, slot)) continue; // no such user: the slot stays "-"
         const QString code = users.fieldByName(QStringLiteral("_Codice")).asString();
         const int length = std::min<int>(int(code.size()), int(kCodeSlot));
-        for (int k = 0; k < length; ++k) {
-            const uint8_t b = fourDigits && k >= 4 ? 0x00 : uint8_t(code.at(k).unicode() & 0xFF);
-            PutByte(out, std::size_t(i) * kCodeSlot + std::size_t(k), b);
-        }
+        const std::size_t at = std::size_t(i) * kCodeSlot;
+        for (int k = 0; k < length; ++k)
+            PutByte(out, at + std::size_t(k), uint8_t(code.at(k).unicode() & 0xFF));
+        // Four-digit codes leave the slot's last two bytes 0, whatever the stored text's length: a
+        // four-digit code sent with two "-" would read back as no code at all.
+        if (fourDigits) FillRange(out, at + 4, 2, 0x00);
     }
     if (!panelCodes) return;
     const PanelCodes codes = CheckedCodes(dm, fourDigits);
