@@ -27,16 +27,6 @@ std::optional<std::size_t> IdOffset(int id, std::size_t slot = 1)
     return std::size_t(id - 1) * slot;
 }
 
-// Visits every record in position order without editing it.
-template <class Fn> void ForEachRecord(ds::Dataset &d, Fn &&fn)
-{
-    const int count = d.recordCount();
-    for (int n = 1; n <= count; ++n) {
-        d.setRecNo(n);
-        fn(n);
-    }
-}
-
 // ---- 20: exit time of each partition ---------------------------------------------------------
 
 void Decode20(TDM &dm, Bytes reply)
@@ -118,11 +108,8 @@ void Encode22(TDM &dm, std::span<uint8_t> out)
     ForEachRecord(groups, [&](int) {
         const auto at = IdOffset(Id(groups));
         if (!at || *at >= out.size()) return; // a group the section has no byte for
-        ForEachRecord(links, [&](int) {
-            const int partition = Id(links);
-            if (partition < 1 || partition > 8) return; // no bit of the group byte names it
-            out[*at] = uint8_t(out[*at] | (1u << (partition - 1)));
-        });
+        // A partition number outside 1..8 has no bit of the group byte.
+        ForEachRecord(links, [&](int) { PutRowBit(out[*at], Id(links), true); });
     });
 }
 
@@ -135,8 +122,8 @@ void DecodeUserFlags(TDM &dm, const QString &prefix, int flags, Bytes reply)
         const auto at = IdOffset(Id(users));
         const std::optional<uint8_t> b = at ? ByteAt(reply, *at) : std::nullopt;
         if (!b) return;
-        for (int k = 0; k < flags; ++k)
-            users.fieldByName(prefix + QString::number(k + 1)).setBoolean((*b & (1u << k)) != 0);
+        for (int k = 1; k <= flags; ++k)
+            users.fieldByName(prefix + QString::number(k)).setBoolean(RowBit(*b, k));
     });
 }
 
@@ -147,9 +134,8 @@ void EncodeUserFlags(TDM &dm, const QString &prefix, int flags, std::span<uint8_
         const auto at = IdOffset(Id(users));
         if (!at) return;
         uint8_t bits = 0;
-        for (int k = 0; k < flags; ++k)
-            if (users.fieldByName(prefix + QString::number(k + 1)).asBoolean())
-                bits = uint8_t(bits | (1u << k));
+        for (int k = 1; k <= flags; ++k)
+            PutRowBit(bits, k, users.fieldByName(prefix + QString::number(k)).asBoolean());
         PutByte(out, *at, bits);
     });
 }

@@ -72,24 +72,7 @@ int Id(ds::Dataset &d)
     return d.fieldByName(QStringLiteral("_ID")).asInteger();
 }
 
-// The record in position n, or nothing (and no move) when there is none.
-bool GoToPosition(ds::Dataset &d, int n)
-{
-    if (!d.active() || n < 1 || n > d.recordCount()) return false;
-    d.setRecNo(n);
-    return true;
-}
-
 // ---- 24: names ---------------------------------------------------------------------------------
-
-// The characters of the slot's bytes that are not 0, in order: a 0 byte is skipped, not an end.
-QString NameText(Bytes slot)
-{
-    QString name;
-    for (uint8_t b : slot)
-        if (b != 0) name += QChar(char16_t(b));
-    return name;
-}
 
 void DecodeNames(TDM &dm, Bytes section)
 {
@@ -97,7 +80,7 @@ void DecodeNames(TDM &dm, Bytes section)
     EditEachRecord(users, [&](int n) {
         if (n > kMaxUsers) return;
         users.fieldByName(QStringLiteral("_Nome"))
-            .setString(NameText(SubArea(section, std::size_t(n - 1) * kNameSlot, kNameSlot)));
+            .setString(SlotTextSkippingZeros(section, std::size_t(n - 1) * kNameSlot, kNameSlot));
     });
 }
 
@@ -124,7 +107,7 @@ void EncodeNames(TDM &dm, int model, int part, std::span<uint8_t> out)
     if (!NamesInPart(model, part)) return;
     ds::Dataset &users = dm.CDSet_Utenti;
     for (int i = 0; i < kNamesPerPart; ++i) {
-        if (!GoToPosition(users, part * kNamesPerPart + i + 1)) continue;
+        if (!GoToRecord(users, part * kNamesPerPart + i + 1)) continue;
         PutSlotText(out, std::size_t(i) * kNameSlot, kNameSlot,
                     users.fieldByName(QStringLiteral("_Nome")).asString());
     }
@@ -272,7 +255,7 @@ void EncodeCodes(TDM &dm, int model, int part, std::span<uint8_t> out)
             panelCodes = true;
             continue;
         }
-        if (!GoToPosition(users, slot)) continue; // no such user: the slot stays "-"
+        if (!GoToRecord(users, slot)) continue; // no such user: the slot stays "-"
         const QString code = users.fieldByName(QStringLiteral("_Codice")).asString();
         const int length = std::min<int>(int(code.size()), int(kCodeSlot));
         const std::size_t at = std::size_t(i) * kCodeSlot;
