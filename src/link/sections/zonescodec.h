@@ -1,6 +1,6 @@
 // The zone sections as codecs of the section frame.
 //
-//   lnk::TComSet link(dm);
+//   lnk::PanelLink link(dm);
 //   lnk::zones::RegisterZoneSections(link.Registry(), dm);
 //
 // Each section is one codec object: its part count and length, its filler, the datasets it

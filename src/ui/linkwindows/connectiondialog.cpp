@@ -93,7 +93,7 @@ QStringList SystemSerialPortNames()
 
 // ---------------------------------------------------------------------------------------------
 
-TComSet::TComSet(lnk::TComSet &link, TDM *dm, const lnk::TimeoutStore &timeoutStore, QWidget *parent)
+TComSet::TComSet(lnk::PanelLink &link, TDM *dm, const lnk::TimeoutStore &timeoutStore, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_link(link), m_dm(dm), m_timeoutStore(timeoutStore), m_portLister(SystemSerialPortNames)

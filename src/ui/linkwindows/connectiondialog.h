@@ -25,8 +25,8 @@
 //   delete dlg;                                               // before the link: saves TIME OUT
 #pragma once
 
-#include "link/comset.h"
 #include "link/linksettings.h"
+#include "link/panellink.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -66,7 +66,7 @@ class TComSet : public QDialog
 
     // `dm` may be null (the code edits then stay unbound). TIME OUT is read from `timeoutStore` now
     // and written back to it when the dialog is destroyed. The dialog must go before `link`.
-    TComSet(lnk::TComSet &link, TDM *dm, const lnk::TimeoutStore &timeoutStore = {},
+    TComSet(lnk::PanelLink &link, TDM *dm, const lnk::TimeoutStore &timeoutStore = {},
             QWidget *parent = nullptr);
     ~TComSet() override;
 
@@ -131,7 +131,7 @@ class TComSet : public QDialog
     void connectSerial();
     void connectCloud();
 
-    lnk::TComSet &m_link;
+    lnk::PanelLink &m_link;
     TDM *m_dm;
     lnk::TimeoutStore m_timeoutStore;
     QPointer<QWidget> m_mainForm;

@@ -1,9 +1,9 @@
-// MainWindowLink over the panel link object (lnk::TComSet): what the main window and the catalogue
+// MainWindowLink over the panel link object (lnk::PanelLink): what the main window and the catalogue
 // window ask of the link. The link's own windows (connection dialog, frame trace) are reached through
 // the hooks, set by whoever creates them.
 #pragma once
 
-#include "link/comset.h"
+#include "link/panellink.h"
 #include "ui/mainwindow/mainwindowlink.h"
 
 #include <functional>
@@ -11,7 +11,7 @@
 class ComSetLink : public MainWindowLink
 {
   public:
-    explicit ComSetLink(lnk::TComSet &link) : m_link(link) {}
+    explicit ComSetLink(lnk::PanelLink &link) : m_link(link) {}
 
     bool RecicleCommand(int tabCmd, bool rwb) override { return m_link.RecicleCommand(tabCmd, rwb); }
     bool IsBusy() const override { return m_link.IsBusy(); }
@@ -47,5 +47,5 @@ class ComSetLink : public MainWindowLink
     std::function<void()> onShowTrace;
 
   private:
-    lnk::TComSet &m_link;
+    lnk::PanelLink &m_link;
 };

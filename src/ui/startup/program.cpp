@@ -1,6 +1,6 @@
 #include "ui/startup/program.h"
 
-#include "link/comset.h"
+#include "link/panellink.h"
 #include "link/sections/sections.h"
 #include "platform/appdir.h"
 #include "platform/ui/dialogs.h"
@@ -55,10 +55,10 @@ TarnovelleProgram::TarnovelleProgram(Options options, QObject *parent)
 TarnovelleProgram::~TarnovelleProgram()
 {
     // Windows go before the link and the data module they show.
-    if (m_comSet) {
-        m_comSet->SetView(nullptr);
-        m_comSet->SetTrace(nullptr);
-        m_comSet->SetConnectHandler({});
+    if (m_panelLink) {
+        m_panelLink->SetView(nullptr);
+        m_panelLink->SetTrace(nullptr);
+        m_panelLink->SetConnectHandler({});
     }
     delete m_main;
     delete m_progress;
@@ -156,12 +156,12 @@ void TarnovelleProgram::CreateConnectionForm()
 {
     m_order << QStringLiteral("ComSet");
     if (m_windowLink) return; // a link given from outside (tests) comes with its own windows, or none
-    m_comSet = std::make_unique<lnk::TComSet>(*m_dm);
-    lnk::RegisterSections(m_comSet->Registry(), *m_dm);
-    m_comSetDialog = new TComSet(*m_comSet, m_dm.get(), SettingsTimeoutStore(m_directory));
+    m_panelLink = std::make_unique<lnk::PanelLink>(*m_dm);
+    lnk::RegisterSections(m_panelLink->Registry(), *m_dm);
+    m_comSetDialog = new TComSet(*m_panelLink, m_dm.get(), SettingsTimeoutStore(m_directory));
     TComSet *dialog = m_comSetDialog;
-    m_comSet->SetConnectHandler([dialog] { dialog->ConnectClick(); });
-    m_comSetLink = std::make_unique<ComSetLink>(*m_comSet);
+    m_panelLink->SetConnectHandler([dialog] { dialog->ConnectClick(); });
+    m_comSetLink = std::make_unique<ComSetLink>(*m_panelLink);
     m_comSetLink->onShowLinkSetup = [dialog] {
         dialog->RefreshPortList();
         dialog->show();
@@ -179,9 +179,9 @@ void TarnovelleProgram::CreateConnectionForm()
 void TarnovelleProgram::CreateFrameTraceWindow()
 {
     m_order << QStringLiteral("Form1");
-    if (!m_comSet) return;
+    if (!m_panelLink) return;
     m_trace = new TForm1;
-    m_comSet->SetTrace(m_trace);
+    m_panelLink->SetTrace(m_trace);
     TForm1 *trace = m_trace;
     m_comSetLink->onShowTrace = [trace] { trace->ShowTrace(); };
 }
@@ -189,8 +189,8 @@ void TarnovelleProgram::CreateFrameTraceWindow()
 void TarnovelleProgram::CreateProgressDialog()
 {
     m_order << QStringLiteral("SendingDlg");
-    if (!m_comSet) return;
-    lnk::TComSet *link = m_comSet.get();
+    if (!m_panelLink) return;
+    lnk::PanelLink *link = m_panelLink.get();
     m_progress = new TSendingDlg([link] { return link->IsBusy(); });
 }
 
@@ -221,7 +221,7 @@ void TarnovelleProgram::CreateMainWindow()
     m_main->SetCatalogueWindow(m_catalogue);
     if (m_progress) m_main->SetTransferProgress(m_progress);
     if (m_comSetDialog) m_comSetDialog->SetMainForm(m_main);
-    if (m_comSet) m_comSet->SetView(m_main);
+    if (m_panelLink) m_panelLink->SetView(m_main);
 }
 
 void TarnovelleProgram::SetMainWindowVisible(bool visible)

@@ -35,7 +35,7 @@ class TTypeCentral;
 struct StoreHooks;
 
 namespace lnk {
-class TComSet;
+class PanelLink;
 }
 
 class TarnovelleProgram : public QObject, public DataModuleShell
@@ -64,7 +64,7 @@ class TarnovelleProgram : public QObject, public DataModuleShell
     TPW *Login() const;
     TDM *DataModule() const { return m_dm.get(); }
     DataModuleLifecycle *Lifecycle() const { return m_lifecycle.get(); }
-    lnk::TComSet *Link() const { return m_comSet.get(); }
+    lnk::PanelLink *Link() const { return m_panelLink.get(); }
     MainWindowLink *WindowLink() const { return m_windowLink; }
     TForm_Anagrafica *CatalogueWindow() const { return m_catalogue; }
     TTypeCentral *PanelTypeDialog() const { return m_typeCentral; }
@@ -99,7 +99,7 @@ class TarnovelleProgram : public QObject, public DataModuleShell
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<StoreHooks> m_hooks;
     std::unique_ptr<DataModuleLifecycle> m_lifecycle;
-    std::unique_ptr<lnk::TComSet> m_comSet;
+    std::unique_ptr<lnk::PanelLink> m_panelLink;
     std::unique_ptr<ComSetLink> m_comSetLink;
     MainWindowLink *m_windowLink = nullptr;
     TForm_Anagrafica *m_catalogue = nullptr;

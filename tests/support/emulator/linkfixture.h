@@ -4,7 +4,7 @@
 #include "emulator/loopbackcloud.h"
 #include "emulator/panelemulator.h"
 #include "emulator/recordingview.h"
-#include "link/comset.h"
+#include "link/panellink.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
 
@@ -59,7 +59,7 @@ class LinkFixture : public ::testing::Test
     PanelEmulator panel;
     LoopbackCloud cloud{panel};
     RecordingView view;
-    lnk::TComSet link{dm};
+    lnk::PanelLink link{dm};
 };
 
 } // namespace emu

@@ -102,7 +102,7 @@ class ComSetTest : public ::testing::Test
     bool Shown(const char *group) const { return Find<QWidget>(group)->isVisibleTo(dlg.get()); }
 
     TDM dm;
-    lnk::TComSet link{dm};
+    lnk::PanelLink link{dm};
     std::unique_ptr<TComSet> dlg; // goes before the link
 };
 

@@ -2,7 +2,7 @@
 // bar, clock, "Guardar", the exit sequence and the view the link drives.
 #include "ui/support/shell_fixtures.h"
 
-#include "link/comset.h"
+#include "link/panellink.h"
 #include "store/texttables.h"
 #include "ui/catalogue/cataloguewindow.h"
 #include "ui/catalogue/paneltypedialog.h"

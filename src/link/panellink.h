@@ -22,18 +22,18 @@ namespace lnk {
 // port, the section codecs, the codec frame and the runner. The windows reach it through this
 // object and reach back through LinkView and TraceSink.
 //
-//   lnk::TComSet link(dm);
+//   lnk::PanelLink link(dm);
 //   RegisterSections(link.Registry());          // the sections' codecs
 //   link.SetView(&mainWindowView);
 //   link.Settings().SetLinkChoice("ttyUSB0");
 //   if (QString e = link.ConnectSerial(); !e.isEmpty()) show(e);
 //   link.RecicleCommand(103, false);            // read everything
-class TComSet : public QObject
+class PanelLink : public QObject
 {
     Q_OBJECT
   public:
-    explicit TComSet(TDM &dm, platform::Clock *clock = nullptr, QObject *parent = nullptr);
-    ~TComSet() override;
+    explicit PanelLink(TDM &dm, platform::Clock *clock = nullptr, QObject *parent = nullptr);
+    ~PanelLink() override;
 
     LinkState &State() { return state_; }
     LinkSettings &Settings() { return settings_; }

@@ -1,8 +1,8 @@
-#include "link/comset.h"
+#include "link/panellink.h"
 
 namespace lnk {
 
-TComSet::TComSet(TDM &dm, platform::Clock *clock, QObject *parent)
+PanelLink::PanelLink(TDM &dm, platform::Clock *clock, QObject *parent)
     : QObject(parent), exchange_(state_, settings_, clock),
       codec_(dm, state_, exchange_, registry_, nullView_),
       runner_(state_, settings_, exchange_, codec_, dm, nullView_)
@@ -11,31 +11,31 @@ TComSet::TComSet(TDM &dm, platform::Clock *clock, QObject *parent)
     SetConnectHandler({});
 }
 
-TComSet::~TComSet()
+PanelLink::~PanelLink()
 {
     runner_.StopTimer();
 }
 
-void TComSet::SetView(LinkView *view)
+void PanelLink::SetView(LinkView *view)
 {
     view_ = view ? view : &nullView_;
     codec_.SetView(*view_);
     runner_.SetView(*view_);
 }
 
-QString TComSet::ConnectSerial()
+QString PanelLink::ConnectSerial()
 {
     state_.RetryCount = kSerialRetryBudget;
     return exchange_.OpenSerial();
 }
 
-void TComSet::SetCloud(CloudTransport *cloud)
+void PanelLink::SetCloud(CloudTransport *cloud)
 {
     exchange_.SetCloud(cloud);
     if (cloud) state_.RetryCount = cloud->RetryBudget();
 }
 
-void TComSet::SetConnectHandler(std::function<void()> handler)
+void PanelLink::SetConnectHandler(std::function<void()> handler)
 {
     if (handler) {
         exchange_.SetNoPortHandler(std::move(handler));
