@@ -4,6 +4,7 @@
 #include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
 #include "link/sections/users.h"
+#include "link/sections/outputs.h"
 #include "link/sections/zonescodec.h"
 
 namespace lnk {
@@ -15,6 +16,7 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     zones::RegisterZoneSections(registry, dm);
     partitions::RegisterPartitionSections(registry, dm);
     users::RegisterUserSections(registry, dm);
+    outputs::RegisterOutputSections(registry);
 }
 
 } // namespace lnk

@@ -1,0 +1,473 @@
+#include "link/sections/outputs.h"
+
+#include "link/sections/sectioncodes.h"
+#include "store/capacities.h"
+#include "store/datamodule.h"
+#include "store/picklists.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace lnk::outputs {
+
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+
+const QString Uscite = QStringLiteral("CDSet_Uscite");
+
+constexpr uint8_t kDash = 0x2D; // '-'
+constexpr uint8_t kZero = 0x30; // '0'
+constexpr uint8_t kOne = 0x31;  // '1'
+constexpr uint8_t kX = 0x58;    // 'X'
+constexpr int kMessages = 4;
+constexpr int kLinkItems = kLinkSlotBytes * 8; // users or zones a slot can name
+
+// Offsets inside sections 13, 14 and 15.
+constexpr std::size_t kAutoResetAt = 17;  // section 13: one byte per output after the functions
+constexpr std::size_t kSecondByteAt = 34; // sections 14 and 15: polarity or condition
+constexpr std::size_t kTimeBytes = 2;
+
+int Int(ds::Dataset &d, const QString &field)
+{
+    return d.fieldByName(field).asInteger();
+}
+QString Str(ds::Dataset &d, const QString &field)
+{
+    return d.fieldByName(field).asString();
+}
+
+QString Numbered(const char *prefix, int n)
+{
+    return QLatin1String(prefix) + QString::number(n);
+}
+
+void PostIfEditing(ds::Dataset &d)
+{
+    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
+}
+
+// Records 1 .. min(RecordCount, cap) in record order, without editing.
+template <class Fn> void ForEachRecord(ds::Dataset &d, int cap, Fn &&fn)
+{
+    const int count = std::min(d.recordCount(), cap);
+    for (int i = 1; i <= count; ++i) {
+        d.setRecNo(i);
+        fn(i);
+    }
+}
+
+// Records 1 .. min(RecordCount, cap), each put in edit state, changed by fn(recNo) and posted.
+template <class Fn> void EditRecords(ds::Dataset &d, int cap, Fn &&fn)
+{
+    ForEachRecord(d, cap, [&](int i) {
+        d.edit();
+        fn(i);
+        PostIfEditing(d);
+    });
+}
+
+// The records whose _ID lies in low .. high, in record order, each called with its position among
+// them (0 first); at most `cap` of them (the slots the part has).
+template <class Fn> void ForEachRecordWithId(ds::Dataset &d, int low, int high, int cap, Fn &&fn)
+{
+    int i = 0;
+    ForEachRecord(d, d.recordCount(), [&](int) {
+        const int id = Int(d, QStringLiteral("_ID"));
+        if (id >= low && id <= high && i < cap) fn(i++);
+    });
+}
+
+// The rows of a dataset in _ID order as (_ID, text), read through a cursor of its own.
+template <class TextOf> std::vector<std::pair<int, QString>> RowsInOrder(ds::Dataset &d, TextOf &&textOf)
+{
+    std::vector<std::pair<int, QString>> rows;
+    std::unique_ptr<ds::Dataset> cursor = d.clone(false);
+    if (!cursor->active()) return rows;
+    for (cursor->first(); !cursor->eof(); cursor->next())
+        rows.emplace_back(Int(*cursor, QStringLiteral("_ID")), textOf(*cursor));
+    return rows;
+}
+
+void DeleteAll(ds::Dataset &d)
+{
+    d.checkBrowseMode();
+    while (!d.isEmpty()) {
+        d.first();
+        d.remove();
+    }
+}
+
+// The link slot of record `id` (1-based) among `slotCount` slots of the area; empty when the _ID has
+// no slot or the slot is not wholly in the area.
+template <class T> std::span<T> SlotOf(std::span<T> area, int id, int slotCount)
+{
+    if (id < 1 || id > slotCount) return {};
+    const std::span<T> slot = SubArea(area, std::size_t(id - 1) * kLinkSlotBytes, kLinkSlotBytes);
+    return slot.size() == std::size_t(kLinkSlotBytes) ? slot : std::span<T>{};
+}
+
+// Every item numbered 1..64 of a link dataset's current rows sets its bit of the slot.
+void PutLinks(ds::Dataset &links, std::span<uint8_t> slot)
+{
+    ForEachRecord(links, links.recordCount(), [&](int) {
+        const int id = Int(links, QStringLiteral("_ID"));
+        if (id >= 1 && id <= kLinkItems) PutGroupBit(slot, id - 1, true);
+    });
+}
+
+// For every set bit of the slot naming row n (1-based) of `rows`, a link row is appended with that
+// row's _ID and text; bits for rows that do not exist add nothing.
+void AppendLinks(ds::Dataset &links, Bytes slot, const std::vector<std::pair<int, QString>> &rows)
+{
+    for (int n = 1; n <= kLinkItems; ++n) {
+        if (!GroupBit(slot, n - 1).value_or(false) || n > int(rows.size())) continue;
+        links.append();
+        links.fieldByName(QStringLiteral("_ID")).setInteger(rows[std::size_t(n - 1)].first);
+        links.fieldByName(QStringLiteral("_Nome")).setString(rows[std::size_t(n - 1)].second);
+        links.post();
+    }
+}
+
+// ---- Writes ----------------------------------------------------------------------------------
+
+void Encode13(TDM &dm, int, std::span<uint8_t> out)
+{
+    FillRange(out, 0, kOutputPlaces, kDash);
+    FillRange(out, kAutoResetAt, kOutputPlaces, kZero);
+    const bool functions = dm.GetSystemType() == PanelModelLT560;
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ForEachRecord(outputs, kOutputPlaces, [&](int k) {
+        const uint8_t function = functions
+                                     ? LetterCode(OutputFunctionList(), OutputFunctionCodeList(),
+                                                  Str(outputs, QStringLiteral("_FunzioneUscita")), kDash)
+                                     : kDash;
+        PutByte(out, std::size_t(k - 1), function);
+        const bool autoReset = outputs.fieldByName(QStringLiteral("_AutoReset")).asBoolean();
+        PutByte(out, kAutoResetAt + std::size_t(k - 1), autoReset ? kOne : kZero);
+    });
+}
+
+// Sections 14 and 15: a time per output, then a code byte per output after the fill `codeFill`.
+template <class CodeOf>
+void EncodeTimeAndCode(ds::Dataset &outputs, std::span<uint8_t> out, const QString &timeField,
+                       uint8_t codeFill, CodeOf &&codeOf)
+{
+    Fill(out, 0);
+    FillRange(out, kSecondByteAt, kOutputPlaces, codeFill);
+    ForEachRecord(outputs, kOutputPlaces, [&](int k) {
+        const uint16_t seconds = TextSeconds(Str(outputs, timeField), ShortPiece::CountsZero);
+        PutU16LE(out, std::size_t(k - 1) * kTimeBytes, seconds);
+        PutByte(out, kSecondByteAt + std::size_t(k - 1), codeOf(outputs));
+    });
+}
+
+void Encode14(TDM &dm, int, std::span<uint8_t> out)
+{
+    EncodeTimeAndCode(dm.CDSet_Uscite, out, QStringLiteral("_PulseDuration"), kZero, [](ds::Dataset &o) {
+        return PolarityList().indexOf(Str(o, QStringLiteral("_Polarita"))) == 1 ? kOne : kZero;
+    });
+}
+
+void Encode15(TDM &dm, int, std::span<uint8_t> out)
+{
+    const uint8_t firstCondition = FirstCharByte(OutputConditionCodeList().at(0), kX);
+    EncodeTimeAndCode(dm.CDSet_Uscite, out, QStringLiteral("_PulseDelay"), kX, [&](ds::Dataset &o) {
+        return LetterCode(OutputConditionList(), OutputConditionCodeList(),
+                          Str(o, QStringLiteral("_CondFunzionamento")), firstCondition);
+    });
+}
+
+void Encode16(TDM &dm, int, std::span<uint8_t> out)
+{
+    Fill(out, 0);
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ForEachRecord(outputs, outputs.recordCount(), [&](int) {
+        const int id = Int(outputs, QStringLiteral("_ID"));
+        if (id >= 1 && id <= kOutputPlaces)
+            PutByte(out, std::size_t(id - 1), FlagsByte(outputs, QStringLiteral("_AssociaTel")));
+    });
+}
+
+// Part p of sections 17 and 18 holds the outputs whose _ID lies in p x 8 + 1 .. p x 8 + 8, the i-th
+// of them in slot i.
+template <class Fn> void ForEachOutputOfPart(ds::Dataset &outputs, int part, std::span<uint8_t> out, Fn &&fn)
+{
+    constexpr int perPart = 64 / kLinkSlotBytes;
+    const int low = part * perPart + 1;
+    ForEachRecordWithId(outputs, low, low + perPart - 1, perPart,
+                        [&](int i) { fn(SubArea(out, std::size_t(i) * kLinkSlotBytes, kLinkSlotBytes)); });
+}
+
+void Encode17(TDM &dm, int part, std::span<uint8_t> out)
+{
+    Fill(out, 0);
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ForEachOutputOfPart(outputs, part, out, [&](std::span<uint8_t> slot) {
+        for (int j = 0; j < kMessages; ++j)
+            PutMessageRef(slot, std::size_t(2 * j), Int(outputs, Numbered("_IMsg", j + 1)));
+    });
+}
+
+void Encode18(TDM &dm, int part, std::span<uint8_t> out)
+{
+    Fill(out, 0);
+    ForEachOutputOfPart(dm.CDSet_Uscite, part, out,
+                        [&](std::span<uint8_t> slot) { PutLinks(dm.CDSet_UserLink, slot); });
+}
+
+void Encode19(TDM &dm, int, std::span<uint8_t> out)
+{
+    Fill(out, 0);
+    ds::Dataset &partitions = dm.CDSet_Parziali;
+    ForEachRecordWithId(partitions, 1, kPartitionSlots, kPartitionSlots, [&](int i) {
+        PutLinks(dm.CDSet_Zone, SubArea(out, std::size_t(i) * kLinkSlotBytes, kLinkSlotBytes));
+    });
+}
+
+// ---- Reads -----------------------------------------------------------------------------------
+
+void Decode13(TDM &dm, int, Bytes in)
+{
+    const bool functions = dm.GetSystemType() == PanelModelLT560;
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    EditRecords(outputs, kOutputPlaces, [&](int k) {
+        if (functions) {
+            if (const std::optional<uint8_t> b = ByteAt(in, std::size_t(k - 1)))
+                SetLetterOption(outputs.fieldByName(QStringLiteral("_FunzioneUscita")), OutputFunctionList(),
+                                OutputFunctionCodeList(), *b);
+        }
+        if (const std::optional<uint8_t> b = ByteAt(in, kAutoResetAt + std::size_t(k - 1)))
+            outputs.fieldByName(QStringLiteral("_AutoReset")).setBoolean(*b == kOne);
+    });
+}
+
+template <class SetCode>
+void DecodeTimeAndCode(ds::Dataset &outputs, Bytes in, const QString &timeField, SetCode &&setCode)
+{
+    EditRecords(outputs, kOutputPlaces, [&](int k) {
+        if (const std::optional<uint16_t> v = U16LEAt(in, std::size_t(k - 1) * kTimeBytes))
+            outputs.fieldByName(timeField).setString(SecondsText(*v));
+        if (const std::optional<uint8_t> b = ByteAt(in, kSecondByteAt + std::size_t(k - 1)))
+            setCode(outputs, *b);
+    });
+}
+
+void Decode14(TDM &dm, int, Bytes in)
+{
+    DecodeTimeAndCode(dm.CDSet_Uscite, in, QStringLiteral("_PulseDuration"), [](ds::Dataset &o, uint8_t b) {
+        const int item = b == kOne ? 1 : 0; // any byte but '0' or '1' is item 0 as well
+        o.fieldByName(QStringLiteral("_Polarita")).setString(PolarityList().at(item));
+    });
+}
+
+void Decode15(TDM &dm, int, Bytes in)
+{
+    DecodeTimeAndCode(dm.CDSet_Uscite, in, QStringLiteral("_PulseDelay"), [](ds::Dataset &o, uint8_t b) {
+        SetLetterOption(o.fieldByName(QStringLiteral("_CondFunzionamento")), OutputConditionList(),
+                        OutputConditionCodeList(), b);
+    });
+}
+
+void Decode16(TDM &dm, int, Bytes in)
+{
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    ForEachRecord(outputs, outputs.recordCount(), [&](int) {
+        const int id = Int(outputs, QStringLiteral("_ID"));
+        if (id < 1 || id > kOutputPlaces) return;
+        const std::optional<uint8_t> bits = ByteAt(in, std::size_t(id - 1));
+        if (!bits) return;
+        outputs.edit();
+        SetFlagsFromByte(outputs, QStringLiteral("_AssociaTel"), *bits);
+        PostIfEditing(outputs);
+    });
+}
+
+void Decode17(TDM &dm, int, Bytes in)
+{
+    const MessageTexts messages(dm.CDSet_Messaggi);
+    ds::Dataset &outputs = dm.CDSet_Uscite;
+    const int count = std::min(outputs.recordCount(), int(in.size()) / kLinkSlotBytes);
+    EditRecords(outputs, std::min(count, kOutputLinkSlots), [&](int k) {
+        const Bytes slot = in.subspan(std::size_t(k - 1) * kLinkSlotBytes, kLinkSlotBytes);
+        for (int j = 0; j < kMessages; ++j) {
+            if (const std::optional<int> m = MessageRefAt(slot, std::size_t(2 * j)))
+                messages.apply(outputs, Numbered("_IMsg", j + 1), Numbered("_Msg", j + 1), *m);
+        }
+    });
+}
+
+// Every owner loses its links; then each owner takes a link for every set bit of the slot of its
+// _ID, to rows that exist. An owner whose _ID has no slot ends with no links.
+void RebuildLinks(ds::Dataset &owners, ds::Dataset &links, Bytes in, int slotCount,
+                  const std::vector<std::pair<int, QString>> &rows)
+{
+    ForEachRecord(owners, owners.recordCount(), [&](int) { DeleteAll(links); });
+    ForEachRecord(owners, owners.recordCount(), [&](int) {
+        const Bytes slot = SlotOf(in, Int(owners, QStringLiteral("_ID")), slotCount);
+        if (!slot.empty()) AppendLinks(links, slot, rows);
+    });
+}
+
+void Decode18(TDM &dm, int, Bytes in)
+{
+    const auto users =
+        RowsInOrder(dm.CDSet_Utenti, [](ds::Dataset &u) { return Str(u, QStringLiteral("_Nome")); });
+    RebuildLinks(dm.CDSet_Uscite, dm.CDSet_UserLink, in, kOutputLinkSlots, users);
+}
+
+// A zone as a partition lists it: its name and its four message words, one blank between each two
+// (also when a text is empty).
+QString ZoneListText(ds::Dataset &zone)
+{
+    QStringList pieces{Str(zone, QStringLiteral("_Nome"))};
+    for (int j = 1; j <= kMessages; ++j)
+        pieces << Str(zone, Numbered("_Msg", j));
+    return pieces.join(u' ');
+}
+
+void Decode19(TDM &dm, int, Bytes in)
+{
+    const auto zones = RowsInOrder(dm.CDSet_Ingressi, ZoneListText);
+    RebuildLinks(dm.CDSet_Parziali, dm.CDSet_Zone, in, kPartitionSlots, zones);
+}
+
+struct Handlers
+{
+    void (*encode)(TDM &, int, std::span<uint8_t>);
+    void (*decode)(TDM &, int, Bytes);
+};
+
+Handlers HandlersOf(int step)
+{
+    switch (step) {
+    case 13:
+        return {Encode13, Decode13};
+    case 14:
+        return {Encode14, Decode14};
+    case 15:
+        return {Encode15, Decode15};
+    case 16:
+        return {Encode16, Decode16};
+    case 17:
+        return {Encode17, Decode17};
+    case 18:
+        return {Encode18, Decode18};
+    case 19:
+        return {Encode19, Decode19};
+    default:
+        return {nullptr, nullptr};
+    }
+}
+
+const OutputSection *SectionOfPart(int step, int part)
+{
+    const OutputSection *section = FindOutputSection(step);
+    if (!section || part < 0 || part >= section->parts) return nullptr;
+    return section;
+}
+
+} // namespace
+
+const std::vector<OutputSection> &OutputSectionTable()
+{
+    static const std::vector<OutputSection> sections = [] {
+        const QStringList outputs{Uscite};
+        return std::vector<OutputSection>{
+            {13, 1, 34, false, outputs},
+            {14, 1, 51, false, outputs},
+            {15, 1, 51, false, outputs},
+            {16, 1, 17, false, outputs},
+            {17, 3, 64, true, {Uscite, QStringLiteral("CDSet_Messaggi")}},
+            {18, 3, 64, true, {Uscite, QStringLiteral("CDSet_UserLink"), QStringLiteral("CDSet_Utenti")}},
+            {19,
+             1,
+             64,
+             false,
+             {QStringLiteral("CDSet_Parziali"), QStringLiteral("CDSet_Zone"),
+              QStringLiteral("CDSet_Ingressi")}},
+        };
+    }();
+    return sections;
+}
+
+const OutputSection *FindOutputSection(int step)
+{
+    for (const OutputSection &s : OutputSectionTable()) {
+        if (s.step == step) return &s;
+    }
+    return nullptr;
+}
+
+bool EncodeOutputPart(TDM &dm, int step, int part, std::span<uint8_t> out)
+{
+    if (!SectionOfPart(step, part)) return false;
+    HandlersOf(step).encode(dm, part, out);
+    return true;
+}
+
+std::vector<uint8_t> EncodeOutputPart(TDM &dm, int step, int part)
+{
+    const OutputSection *section = SectionOfPart(step, part);
+    if (!section) return {};
+    std::vector<uint8_t> out(std::size_t(section->partLength), 0);
+    EncodeOutputPart(dm, step, part, out);
+    return out;
+}
+
+void DecodeOutputPart(TDM &dm, int step, int part, std::span<const uint8_t> bytes)
+{
+    const OutputSection *section = SectionOfPart(step, part);
+    if (!section) return;
+    if (section->gathered && part != section->parts - 1) return;
+    HandlersOf(step).decode(dm, part, bytes);
+}
+
+// ---- The codec -------------------------------------------------------------------------------
+
+int OutputSectionCodec::PartLength(int part) const
+{
+    (void)part;
+    return section_.partLength;
+}
+
+std::vector<ds::Dataset *> OutputSectionCodec::TouchedDatasets(TDM &dm) const
+{
+    std::vector<ds::Dataset *> datasets;
+    for (const QString &name : section_.datasets) {
+        if (ds::Dataset *d = dm.dataSetByName(name)) datasets.push_back(d);
+    }
+    return datasets;
+}
+
+void OutputSectionCodec::Decode(CodecContext &ctx)
+{
+    if (ctx.part < 0 || ctx.part >= section_.parts) throw CodecError("part outside the section");
+    if (!section_.gathered) {
+        DecodeOutputPart(ctx.dm, section_.step, ctx.part, ctx.Reply());
+        return;
+    }
+    // The part's bytes of the reply data (cleared past what the panel sent) go to their slot.
+    const std::span<uint8_t> slot = ctx.PartSlot(std::size_t(section_.partLength));
+    const std::size_t n = std::min(slot.size(), ctx.state.ReplyData.size());
+    std::copy_n(ctx.state.ReplyData.begin(), n, slot.begin());
+    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    if (ctx.part == section_.parts - 1)
+        DecodeOutputPart(ctx.dm, section_.step, ctx.part,
+                         ctx.Scratch(0, std::size_t(section_.parts) * std::size_t(section_.partLength)));
+}
+
+void OutputSectionCodec::Encode(CodecContext &ctx, std::span<uint8_t> data)
+{
+    if (!EncodeOutputPart(ctx.dm, section_.step, ctx.part, data))
+        throw CodecError("part outside the section");
+}
+
+void RegisterOutputSections(CodecRegistry &registry)
+{
+    for (const OutputSection &section : OutputSectionTable())
+        registry.Register(section.step, std::make_unique<OutputSectionCodec>(section));
+}
+
+} // namespace lnk::outputs
