@@ -48,47 +48,24 @@ void PostIfEditing(ds::Dataset &d)
     if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
 }
 
-// Records 1 .. min(RecordCount, cap) in record order, without editing.
-template <class Fn> void ForEachRecord(ds::Dataset &d, int cap, Fn &&fn)
+// Outputs 1 .. min(RecordCount, 17) (the outputs with a place) in record order, without editing.
+template <class Fn> void ForEachPlacedOutput(ds::Dataset &outputs, Fn &&fn)
 {
-    const int count = std::min(d.recordCount(), cap);
-    for (int i = 1; i <= count; ++i) {
-        d.setRecNo(i);
-        fn(i);
-    }
+    for (int k = 1; k <= kOutputPlaces && GoToRecord(outputs, k); ++k)
+        fn(k);
 }
 
-// Records 1 .. min(RecordCount, cap), each put in edit state, changed by fn(recNo) and posted.
-template <class Fn> void EditRecords(ds::Dataset &d, int cap, Fn &&fn)
+// The same, each output put in edit state, changed by fn(k) and posted.
+template <class Fn> void EditPlacedOutputs(ds::Dataset &outputs, Fn &&fn)
 {
-    ForEachRecord(d, cap, [&](int i) {
-        d.edit();
-        fn(i);
-        PostIfEditing(d);
+    ForEachPlacedOutput(outputs, [&](int k) {
+        outputs.edit();
+        fn(k);
+        PostIfEditing(outputs);
     });
 }
 
-// The records whose _ID lies in low .. high, in record order, each called with its position among
-// them (0 first); at most `cap` of them (the slots the part has).
-template <class Fn> void ForEachRecordWithId(ds::Dataset &d, int low, int high, int cap, Fn &&fn)
-{
-    int i = 0;
-    ForEachRecord(d, d.recordCount(), [&](int) {
-        const int id = Int(d, QStringLiteral("_ID"));
-        if (id >= low && id <= high && i < cap) fn(i++);
-    });
-}
-
-// The rows of a dataset in _ID order as (_ID, text), read through a cursor of its own.
-template <class TextOf> std::vector<std::pair<int, QString>> RowsInOrder(ds::Dataset &d, TextOf &&textOf)
-{
-    std::vector<std::pair<int, QString>> rows;
-    std::unique_ptr<ds::Dataset> cursor = d.clone(false);
-    if (!cursor->active()) return rows;
-    for (cursor->first(); !cursor->eof(); cursor->next())
-        rows.emplace_back(Int(*cursor, QStringLiteral("_ID")), textOf(*cursor));
-    return rows;
-}
+using Rows = std::vector<std::pair<int, QString>>;
 
 void DeleteAll(ds::Dataset &d)
 {
@@ -111,7 +88,7 @@ template <class T> std::span<T> SlotOf(std::span<T> area, int id, int slotCount)
 // Every item numbered 1..64 of a link dataset's current rows sets its bit of the slot.
 void PutLinks(ds::Dataset &links, std::span<uint8_t> slot)
 {
-    ForEachRecord(links, links.recordCount(), [&](int) {
+    ForEachRecord(links, [&](int) {
         const int id = Int(links, QStringLiteral("_ID"));
         if (id >= 1 && id <= kLinkItems) PutGroupBit(slot, id - 1, true);
     });
@@ -119,7 +96,7 @@ void PutLinks(ds::Dataset &links, std::span<uint8_t> slot)
 
 // For every set bit of the slot naming row n (1-based) of `rows`, a link row is appended with that
 // row's _ID and text; bits for rows that do not exist add nothing.
-void AppendLinks(ds::Dataset &links, Bytes slot, const std::vector<std::pair<int, QString>> &rows)
+void AppendLinks(ds::Dataset &links, Bytes slot, const Rows &rows)
 {
     for (int n = 1; n <= kLinkItems; ++n) {
         if (!GroupBit(slot, n - 1).value_or(false) || n > int(rows.size())) continue;
@@ -138,7 +115,7 @@ void Encode13(TDM &dm, int, std::span<uint8_t> out)
     FillRange(out, kAutoResetAt, kOutputPlaces, kZero);
     const bool functions = dm.GetSystemType() == PanelModelLT560;
     ds::Dataset &outputs = dm.CDSet_Uscite;
-    ForEachRecord(outputs, kOutputPlaces, [&](int k) {
+    ForEachPlacedOutput(outputs, [&](int k) {
         const uint8_t function = functions
                                      ? LetterCode(OutputFunctionList(), OutputFunctionCodeList(),
                                                   Str(outputs, QStringLiteral("_FunzioneUscita")), kDash)
@@ -156,7 +133,7 @@ void EncodeTimeAndCode(ds::Dataset &outputs, std::span<uint8_t> out, const QStri
 {
     Fill(out, 0);
     FillRange(out, kSecondByteAt, kOutputPlaces, codeFill);
-    ForEachRecord(outputs, kOutputPlaces, [&](int k) {
+    ForEachPlacedOutput(outputs, [&](int k) {
         const uint16_t seconds = TextSeconds(Str(outputs, timeField), ShortPiece::CountsZero);
         PutU16LE(out, std::size_t(k - 1) * kTimeBytes, seconds);
         PutByte(out, kSecondByteAt + std::size_t(k - 1), codeOf(outputs));
@@ -183,7 +160,7 @@ void Encode16(TDM &dm, int, std::span<uint8_t> out)
 {
     Fill(out, 0);
     ds::Dataset &outputs = dm.CDSet_Uscite;
-    ForEachRecord(outputs, outputs.recordCount(), [&](int) {
+    ForEachRecord(outputs, [&](int) {
         const int id = Int(outputs, QStringLiteral("_ID"));
         if (id >= 1 && id <= kOutputPlaces)
             PutByte(out, std::size_t(id - 1), FlagsByte(outputs, QStringLiteral("_AssociaTel")));
@@ -196,8 +173,8 @@ template <class Fn> void ForEachOutputOfPart(ds::Dataset &outputs, int part, std
 {
     constexpr int perPart = 64 / kLinkSlotBytes;
     const int low = part * perPart + 1;
-    ForEachRecordWithId(outputs, low, low + perPart - 1, perPart,
-                        [&](int i) { fn(SubArea(out, std::size_t(i) * kLinkSlotBytes, kLinkSlotBytes)); });
+    ForEachRecordInIdRange(outputs, low, low + perPart - 1, perPart,
+                           [&](int i) { fn(SubArea(out, std::size_t(i) * kLinkSlotBytes, kLinkSlotBytes)); });
 }
 
 void Encode17(TDM &dm, int part, std::span<uint8_t> out)
@@ -221,7 +198,7 @@ void Encode19(TDM &dm, int, std::span<uint8_t> out)
 {
     Fill(out, 0);
     ds::Dataset &partitions = dm.CDSet_Parziali;
-    ForEachRecordWithId(partitions, 1, kPartitionSlots, kPartitionSlots, [&](int i) {
+    ForEachRecordInIdRange(partitions, 1, kPartitionSlots, kPartitionSlots, [&](int i) {
         PutLinks(dm.CDSet_Zone, SubArea(out, std::size_t(i) * kLinkSlotBytes, kLinkSlotBytes));
     });
 }
@@ -232,7 +209,7 @@ void Decode13(TDM &dm, int, Bytes in)
 {
     const bool functions = dm.GetSystemType() == PanelModelLT560;
     ds::Dataset &outputs = dm.CDSet_Uscite;
-    EditRecords(outputs, kOutputPlaces, [&](int k) {
+    EditPlacedOutputs(outputs, [&](int k) {
         if (functions) {
             if (const std::optional<uint8_t> b = ByteAt(in, std::size_t(k - 1)))
                 SetLetterOption(outputs.fieldByName(QStringLiteral("_FunzioneUscita")), OutputFunctionList(),
@@ -246,7 +223,7 @@ void Decode13(TDM &dm, int, Bytes in)
 template <class SetCode>
 void DecodeTimeAndCode(ds::Dataset &outputs, Bytes in, const QString &timeField, SetCode &&setCode)
 {
-    EditRecords(outputs, kOutputPlaces, [&](int k) {
+    EditPlacedOutputs(outputs, [&](int k) {
         if (const std::optional<uint16_t> v = U16LEAt(in, std::size_t(k - 1) * kTimeBytes))
             outputs.fieldByName(timeField).setString(SecondsText(*v));
         if (const std::optional<uint8_t> b = ByteAt(in, kSecondByteAt + std::size_t(k - 1)))
@@ -273,7 +250,7 @@ void Decode15(TDM &dm, int, Bytes in)
 void Decode16(TDM &dm, int, Bytes in)
 {
     ds::Dataset &outputs = dm.CDSet_Uscite;
-    ForEachRecord(outputs, outputs.recordCount(), [&](int) {
+    ForEachRecord(outputs, [&](int) {
         const int id = Int(outputs, QStringLiteral("_ID"));
         if (id < 1 || id > kOutputPlaces) return;
         const std::optional<uint8_t> bits = ByteAt(in, std::size_t(id - 1));
@@ -288,23 +265,24 @@ void Decode17(TDM &dm, int, Bytes in)
 {
     const MessageTexts messages(dm.CDSet_Messaggi);
     ds::Dataset &outputs = dm.CDSet_Uscite;
-    const int count = std::min(outputs.recordCount(), int(in.size()) / kLinkSlotBytes);
-    EditRecords(outputs, std::min(count, kOutputLinkSlots), [&](int k) {
-        const Bytes slot = in.subspan(std::size_t(k - 1) * kLinkSlotBytes, kLinkSlotBytes);
+    for (int k = 1; k <= kOutputLinkSlots && GoToRecord(outputs, k); ++k) {
+        const Bytes slot = SlotOf(in, k, kOutputLinkSlots);
+        if (slot.empty()) break;
+        outputs.edit();
         for (int j = 0; j < kMessages; ++j) {
             if (const std::optional<int> m = MessageRefAt(slot, std::size_t(2 * j)))
                 messages.apply(outputs, Numbered("_IMsg", j + 1), Numbered("_Msg", j + 1), *m);
         }
-    });
+        PostIfEditing(outputs);
+    }
 }
 
 // Every owner loses its links; then each owner takes a link for every set bit of the slot of its
 // _ID, to rows that exist. An owner whose _ID has no slot ends with no links.
-void RebuildLinks(ds::Dataset &owners, ds::Dataset &links, Bytes in, int slotCount,
-                  const std::vector<std::pair<int, QString>> &rows)
+void RebuildLinks(ds::Dataset &owners, ds::Dataset &links, Bytes in, int slotCount, const Rows &rows)
 {
-    ForEachRecord(owners, owners.recordCount(), [&](int) { DeleteAll(links); });
-    ForEachRecord(owners, owners.recordCount(), [&](int) {
+    ForEachRecord(owners, [&](int) { DeleteAll(links); });
+    ForEachRecord(owners, [&](int) {
         const Bytes slot = SlotOf(in, Int(owners, QStringLiteral("_ID")), slotCount);
         if (!slot.empty()) AppendLinks(links, slot, rows);
     });
@@ -312,25 +290,25 @@ void RebuildLinks(ds::Dataset &owners, ds::Dataset &links, Bytes in, int slotCou
 
 void Decode18(TDM &dm, int, Bytes in)
 {
-    const auto users =
-        RowsInOrder(dm.CDSet_Utenti, [](ds::Dataset &u) { return Str(u, QStringLiteral("_Nome")); });
-    RebuildLinks(dm.CDSet_Uscite, dm.CDSet_UserLink, in, kOutputLinkSlots, users);
+    RebuildLinks(dm.CDSet_Uscite, dm.CDSet_UserLink, in, kOutputLinkSlots, IdNameRows(dm.CDSet_Utenti));
 }
 
-// A zone as a partition lists it: its name and its four message words, one blank between each two
-// (also when a text is empty).
-QString ZoneListText(ds::Dataset &zone)
+// The zones as a partition lists them: each zone's _ID with its name and its four message words,
+// one blank between each two (also when a text is empty), in _ID order.
+Rows ZoneListRows(ds::Dataset &zones)
 {
-    QStringList pieces{Str(zone, QStringLiteral("_Nome"))};
-    for (int j = 1; j <= kMessages; ++j)
-        pieces << Str(zone, Numbered("_Msg", j));
-    return pieces.join(u' ');
+    Rows rows = IdNameRows(zones);
+    for (int j = 1; j <= kMessages; ++j) {
+        const QStringList words = NamesInOrder(zones, Numbered("_Msg", j));
+        for (std::size_t z = 0; z < rows.size() && z < std::size_t(words.size()); ++z)
+            rows[z].second += u' ' + words.at(qsizetype(z));
+    }
+    return rows;
 }
 
 void Decode19(TDM &dm, int, Bytes in)
 {
-    const auto zones = RowsInOrder(dm.CDSet_Ingressi, ZoneListText);
-    RebuildLinks(dm.CDSet_Parziali, dm.CDSet_Zone, in, kPartitionSlots, zones);
+    RebuildLinks(dm.CDSet_Parziali, dm.CDSet_Zone, in, kPartitionSlots, ZoneListRows(dm.CDSet_Ingressi));
 }
 
 struct Handlers
