@@ -1,10 +1,10 @@
 #include "link/sections/sections.h"
 
 #include "link/sections/livestatus.h"
+#include "link/sections/outputs.h"
 #include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
 #include "link/sections/users.h"
-#include "link/sections/outputs.h"
 #include "link/sections/zonescodec.h"
 
 namespace lnk {
