@@ -84,7 +84,7 @@ int Exchange::CompactTXTCP(std::span<const uint8_t> data, uint16_t command, uint
 {
     const auto frame = TracedFrame(data, command, part, rw);
     if (!cloud_) return 0;
-    return cloud_->SendFrame(frame);
+    return cloud_->SendFrame(frame, mask_(command, part, false).any());
 }
 
 void Exchange::TraceReceived(uint16_t command, uint8_t part, int n, bool withChecksum)

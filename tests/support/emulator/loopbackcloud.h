@@ -16,9 +16,10 @@ class LoopbackCloud : public lnk::CloudTransport
   public:
     explicit LoopbackCloud(PanelEmulator &panel) : panel_(panel) {}
 
-    int SendFrame(std::span<const uint8_t> frame) override
+    int SendFrame(std::span<const uint8_t> frame, bool secret = false) override
     {
         ++sends;
+        lastSecret = secret;
         reply_.reset();
         if (!connected || refuseSend) return 0;
         reply_ = panel_.Answer(std::vector<uint8_t>(frame.begin(), frame.end()));
@@ -42,6 +43,7 @@ class LoopbackCloud : public lnk::CloudTransport
     bool refuseSend = false;
     int sends = 0;
     int lastWait = 0;
+    bool lastSecret = false;
 
   private:
     PanelEmulator &panel_;
