@@ -1,5 +1,6 @@
 #include "ui/linkwindows/connectiondialog.h"
 
+#include "link/cloud/cloudclient.h"
 #include "platform/ui/dialogs.h"
 #include "store/datamodule.h"
 #include "store/settings.h"
@@ -403,10 +404,7 @@ void TComSet::ConnectClick()
 
 bool TComSet::ValidCloudId(const QString &id)
 {
-    if (id.size() != 32) return false;
-    for (const QChar c : id)
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
-    return true;
+    return lnk::TWebSockets::ValidCloudId(id);
 }
 
 void TComSet::connectCloud()
@@ -419,6 +417,7 @@ void TComSet::connectCloud()
             id = f->asString();
     const bool valid = ValidCloudId(id);
     bool connected = false;
+    QString why;
     {
         // The waiting window stays on top: it goes before any message.
         struct CloseWait
@@ -430,14 +429,17 @@ void TComSet::connectCloud()
                 if (opened) TSplash::FineAttesa(form);
             }
         } closeWait{this, TSplash::AvvioAttesa(this, this, QStringLiteral("Connectando..."))};
-        if (valid) connected = m_cloudConnect && m_cloudConnect();
+        if (valid) connected = m_cloudConnect && m_cloudConnect(why);
     }
-    if (!valid)
+    if (!valid) {
         platform::CurrentDialogs().ShowMessage(this, QStringLiteral("Ingrese el dato del panel"));
-    else if (connected)
+    } else if (connected) {
         hide();
-    else
+    } else {
+        // The client's own reason first (the library's text, a refused upgrade), then the dialog's.
+        if (!why.isEmpty()) platform::CurrentDialogs().ShowMessage(this, why);
         platform::CurrentDialogs().ShowMessage(this, QStringLiteral("disconnected !!!!"));
+    }
 }
 
 void TComSet::connectSerial()

@@ -74,6 +74,7 @@ class TComSet : public QDialog
 
     // The window the dialog is centred on when shown (the main window).
     void SetMainForm(QWidget *form) { m_mainForm = form; }
+    QWidget *MainForm() const { return m_mainForm; }
 
     // ---- Ports
     // Where the port names come from (SystemSerialPortNames by default).
@@ -95,7 +96,12 @@ class TComSet : public QDialog
     // drops a client that exists and opens the waiting window "Connectando..."; the hook runs only
     // for a cloud ID of 32 letters and digits ("Ingrese el dato del panel" otherwise), and a hook
     // that does not connect, or none, ends with "disconnected !!!!" and the dialog open.
-    void SetCloudConnect(std::function<bool()> connect) { m_cloudConnect = std::move(connect); }
+    void SetCloudConnect(std::function<bool()> connect)
+    {
+        m_cloudConnect = [connect = std::move(connect)](QString &) { return connect && connect(); };
+    }
+    // The same, with the reason of a failed connection (shown before "disconnected !!!!").
+    void SetCloudConnect(std::function<bool(QString &why)> connect) { m_cloudConnect = std::move(connect); }
     // A cloud ID the request may carry: exactly 32 letters and digits.
     static bool ValidCloudId(const QString &id);
     // The cloud client's trace (read-only, hidden; a double click clears it).
@@ -137,7 +143,7 @@ class TComSet : public QDialog
     QPointer<QWidget> m_mainForm;
     std::function<QStringList()> m_portLister;
     std::function<void(lnk::CloudTransport *)> m_cloudRelease;
-    std::function<bool()> m_cloudConnect;
+    std::function<bool(QString &)> m_cloudConnect;
     bool m_filling = false;
 
     QLabel *m_label1 = nullptr;

@@ -8,6 +8,7 @@
 #include "store/storehooks.h"
 #include "ui/catalogue/cataloguewindow.h"
 #include "ui/catalogue/paneltypedialog.h"
+#include "ui/linkwindows/cloudconnector.h"
 #include "ui/linkwindows/connectiondialog.h"
 #include "ui/linkwindows/connectiondialoglink.h"
 #include "ui/linkwindows/progressdialog.h"
@@ -160,6 +161,8 @@ void TarnovelleProgram::CreateConnectionForm()
     lnk::RegisterSections(m_panelLink->Registry(), *m_dm);
     m_comSetDialog = new TComSet(*m_panelLink, m_dm.get(), SettingsTimeoutStore(m_directory));
     TComSet *dialog = m_comSetDialog;
+    // The cloud clients of the dialog's OK; released with the dialog, before the link.
+    new CloudConnector(*m_panelLink, *dialog, m_dm.get(), m_directory);
     m_panelLink->SetConnectHandler([dialog] { dialog->ConnectClick(); });
     m_comSetLink = std::make_unique<ComSetLink>(*m_panelLink);
     m_comSetLink->onShowLinkSetup = [dialog] {

@@ -34,7 +34,7 @@ const QString kCloud = QString::fromUtf8("ADMINISTRACIÓN REMOTA");
 class StubCloud : public lnk::CloudTransport
 {
   public:
-    int SendFrame(std::span<const uint8_t>) override { return 0; }
+    int SendFrame(std::span<const uint8_t>, bool) override { return 0; }
     int ReceiveData(std::span<uint8_t>, int) override { return 0; }
     bool IsConnected() const override { return connected; }
     void Disconnect() override

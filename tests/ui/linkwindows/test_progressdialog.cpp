@@ -55,7 +55,7 @@ class AcceptingCodec : public lnk::StepCodec
 class IdleCloud : public lnk::CloudTransport
 {
   public:
-    int SendFrame(std::span<const uint8_t>) override { return 0; }
+    int SendFrame(std::span<const uint8_t>, bool) override { return 0; }
     int ReceiveData(std::span<uint8_t>, int) override { return 0; }
     bool IsConnected() const override { return true; }
     void Disconnect() override {}
