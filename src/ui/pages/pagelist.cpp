@@ -3,13 +3,15 @@
 #include "ui/pages/page.h"
 #include "ui/pages/parameters/parameterpages.h"
 #include "ui/pages/pendingpages.h"
+#include "ui/pages/users/partitionspage.h"
+#include "ui/pages/users/userspage.h"
 #include "ui/pages/zones/zonespage.h"
 
 const std::vector<PageEntry> &MainWindowPages()
 {
     static const std::vector<PageEntry> pages = {
-        PendingUsersPage(),     ZonesPage::Entry(),      PendingOutputsPage(),    PendingPeripheralsPage(),
-        PendingPhonesPage(),    ParameterPages::Entry(), PendingPartitionsPage(), PendingRadioPage(),
+        UsersPage::Entry(),     ZonesPage::Entry(),      PendingOutputsPage(),    PendingPeripheralsPage(),
+        PendingPhonesPage(),    ParameterPages::Entry(), PartitionsPage::Entry(), PendingRadioPage(),
         PendingContactIdPage(), PendingLiveStatusPage(), PendingUnplaced(),
     };
     return pages;

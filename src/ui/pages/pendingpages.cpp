@@ -76,12 +76,6 @@ void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
     if (m_subPage) m_subPage(m_host, pageControl, index);
 }
 
-PageEntry PendingUsersPage()
-{
-    return Pending(QStringLiteral("users"), {0}, {},
-                   [](PageHost &h) { SetVisibleByName(h, QStringLiteral("DBRadioGroup1"), true); });
-}
-
 PageEntry PendingOutputsPage()
 {
     return Pending(
@@ -113,11 +107,6 @@ PageEntry PendingPhonesPage()
             SetGridColumnsVisible(h, QStringLiteral("DBGrid3"), {2, 3, 5, 6, 7, 8});
         },
         RaiseBlankPanel);
-}
-
-PageEntry PendingPartitionsPage()
-{
-    return Pending(QStringLiteral("partitions"), {6, 7}, {});
 }
 
 PageEntry PendingRadioPage()
@@ -186,11 +175,7 @@ const std::vector<PendingSplitter> &PendingSplitterRefits()
         {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter9", {"DBGrid19", "DBGrid20"}},
-        {"Splitter10", {"DBGrid5", "DBGrid7"}},
-        {"Splitter11", {"DBGrid4", "DBGrid5", "DBGrid7"}},
         {"Splitter13", {"DBGrid16", "DBGrid27", "DBGrid20", "DBGrid24", "DBGrid29", "DBGrid45"}},
-        {"Splitter14", {"DBGrid25", "DBGrid22", "DBGrid21"}},
-        {"Splitter15", {"DBGrid22", "DBGrid21"}},
         {"Splitter17", {"DBGrid23", "DBGrid24"}},
         {"Splitter18", {"DBGrid36", "DBGrid37", "DBGrid38"}},
         {"Splitter23", {"DBGrid36", "DBGrid37", "DBGrid38"}},

@@ -34,11 +34,9 @@ class PendingPage : public QObject, public MainWindowPage
 };
 
 // The entries of the pages not built yet (their order is the order of the list of pages).
-PageEntry PendingUsersPage();
 PageEntry PendingOutputsPage();
 PageEntry PendingPeripheralsPage();
 PageEntry PendingPhonesPage();
-PageEntry PendingPartitionsPage();
 PageEntry PendingRadioPage();
 PageEntry PendingContactIdPage();
 PageEntry PendingLiveStatusPage();

@@ -1,0 +1,444 @@
+#include "ui/pages/users/partitionspage.h"
+
+#include "store/datamodule.h"
+#include "store/picklists.h"
+#include "ui/dataaware/combodispatch.h"
+#include "ui/grid/grid.h"
+#include "ui/grid/gridcombo.h"
+#include "ui/grid/gridops.h"
+
+#include <QGroupBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Msg1 = QStringLiteral("_Msg1");
+const QString Nome = QStringLiteral("_Nome");
+const QString TempoUscita = QStringLiteral("_TempoUscita");
+
+constexpr int kPartitionsPage = 6;
+constexpr int kGroupsPage = 7;
+
+// Selected rows of the source grids are green, those of the link grids red.
+const QColor SourceSelected{0, 128, 0};
+const QColor LinkSelected{255, 0, 0};
+
+GridColumn column(const QString &field, const QString &title, int width,
+                  GridColumnKind kind = GridColumnKind::Text, bool readOnly = false)
+{
+    GridColumn c;
+    c.fieldName = field;
+    c.title = title;
+    c.width = width;
+    c.kind = kind;
+    c.readOnly = readOnly;
+    return c;
+}
+
+QGroupBox *groupWith(QWidget *parent, const char *name, const char *title, QWidget *content)
+{
+    auto *g = new QGroupBox(QString::fromUtf8(title), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    auto *l = new QVBoxLayout(g);
+    l->setContentsMargins(2, 2, 2, 2);
+    content->setParent(g);
+    l->addWidget(content);
+    return g;
+}
+
+DBGrid *linkGrid(const char *name, ds::DataSource *source, std::vector<GridColumn> columns)
+{
+    auto *g = new DBGrid;
+    g->setObjectName(QString::fromLatin1(name));
+    g->setDataSource(source);
+    g->setColumns(std::move(columns));
+    g->setGridReadOnly(true);
+    g->setAllowInsert(false);
+    g->setMultiSelect(true);
+    return g;
+}
+
+// The record of `dataset` at record number n, read on a cursor of its own; false when there is none.
+template <class Fn> bool WithRecord(ds::Dataset &dataset, int n, Fn &&fn)
+{
+    if (!dataset.active() || n < 1 || n > dataset.recordCount()) return false;
+    std::unique_ptr<ds::Dataset> c = dataset.clone(false);
+    if (!c->active() || n > c->recordCount()) return false;
+    c->setRecNo(n);
+    fn(*c);
+    return true;
+}
+
+// The title of a link column: the owner's name and its message word.
+QString OwnerTitle(ds::Dataset &owner, const QString &fallback)
+{
+    if (!owner.active() || owner.isEmpty()) return fallback;
+    return owner.fieldByName(Nome).asString() + QStringLiteral(" (") + owner.fieldByName(Msg1).asString() +
+           QStringLiteral(")");
+}
+
+void Spread(QSplitter *splitter, std::vector<DBGrid *> grids)
+{
+    QObject::connect(splitter, &QSplitter::splitterMoved, splitter, [grids] {
+        for (DBGrid *g : grids)
+            FixDBGridColumnsWidth(g);
+    });
+}
+
+} // namespace
+
+PartitionsPage::PartitionsPage(TDM &dm, QWidget *partitionsSheet, QWidget *groupsSheet,
+                               ComboChangeDispatch *dispatch, std::function<void(bool)> setAddEnabled,
+                               std::function<void(bool)> setRemoveEnabled, std::function<int()> currentPage)
+    : QObject(partitionsSheet), m_dm(dm), m_dispatch(dispatch), m_setAddEnabled(std::move(setAddEnabled)),
+      m_setRemoveEnabled(std::move(setRemoveEnabled)), m_currentPage(std::move(currentPage))
+{
+    setObjectName(QStringLiteral("PartitionsPage"));
+    QWidget *partitions = buildPartitions();
+    QWidget *groups = buildGroups();
+    if (partitionsSheet && partitionsSheet->layout()) {
+        partitions->setParent(partitionsSheet);
+        partitionsSheet->layout()->addWidget(partitions);
+    }
+    if (groupsSheet && groupsSheet->layout()) {
+        groups->setParent(groupsSheet);
+        groupsSheet->layout()->addWidget(groups);
+    }
+
+    // Every move of the current partition or group, whatever makes it, runs the owner guard.
+    const auto moves = [](const ds::DatasetEvent &e) {
+        return e.kind == ds::DatasetEventKind::Scrolled || e.kind == ds::DatasetEventKind::Reset;
+    };
+    m_partitionsWatch.watch(&dm.CDSet_Parziali, [this, moves](const ds::DatasetEvent &e) {
+        if (moves(e)) partitionMoved();
+        m_partitionZones->refreshTitles();
+    });
+    m_groupsWatch.watch(&dm.CDSet_Group, [this, moves](const ds::DatasetEvent &e) {
+        if (moves(e)) groupMoved();
+        m_groupPartitions->refreshTitles();
+    });
+    // Zone names and words show in the link rows of every partition.
+    m_zonesWatch.watch(&dm.CDSet_Ingressi,
+                       [this](const ds::DatasetEvent &) { m_partitionZones->refreshGrid(); });
+}
+
+PartitionsPage::~PartitionsPage() = default;
+
+PageEntry PartitionsPage::Entry()
+{
+    PageEntry e;
+    e.name = QStringLiteral("partitions");
+    e.pages = {kPartitionsPage, kGroupsPage};
+    e.make = [](PageHost &host) -> MainWindowPage * {
+        PageHost *h = &host;
+        return new PartitionsPage(
+            *host.dataModule(), host.tabSheet(kPartitionsPage), host.tabSheet(kGroupsPage),
+            &host.comboDispatch(), [h](bool on) { h->setAddLinksEnabled(on); },
+            [h](bool on) { h->setRemoveLinksEnabled(on); }, [h] { return h->currentPage(); });
+    };
+    return e;
+}
+
+QWidget *PartitionsPage::buildPartitions()
+{
+    m_partitions = new DBGrid;
+    m_partitions->setObjectName(QStringLiteral("DBGrid4"));
+    m_partitions->setDataSource(&m_dm.DataSource_Parziali);
+    m_partitions->setColumns(
+        {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+         column(Msg1, QStringLiteral("MENSAJE"), 160, GridColumnKind::Option),
+         column(TempoUscita, QStringLiteral("TIEMPO DE SALIDA (Sec.)"), 160, GridColumnKind::Option)});
+    m_partitions->setAllowInsert(false);
+    m_partitions->setCellPainter([this](GridCell &c) { paintPartitions(c); });
+
+    m_zones = linkGrid("DBGrid5", &m_dm.DataSource_Ingressi,
+                       {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                        column(Nome, QStringLiteral("ENLACE ZONAS"), 260, GridColumnKind::Text, true)});
+    m_zones->setCellPainter([this](GridCell &c) { paintZones(c, false); });
+
+    m_partitionZones =
+        linkGrid("DBGrid7", &m_dm.DataSource_Zone,
+                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  column(Nome, QStringLiteral("ZONAS"), 260, GridColumnKind::Text, true)});
+    // The link rows are titled by the partition they belong to.
+    m_partitionZones->columnDef(1).dynamicTitle = [this] {
+        return OwnerTitle(m_dm.CDSet_Parziali, QStringLiteral("ZONAS"));
+    };
+    m_partitionZones->setCellPainter([this](GridCell &c) { paintZones(c, true); });
+
+    auto *outer = new QSplitter(Qt::Horizontal);
+    outer->setObjectName(QStringLiteral("Splitter11"));
+    outer->addWidget(groupWith(outer, "GroupBox43", "PARTICIONES", m_partitions));
+    auto *inner = new QSplitter(Qt::Horizontal, outer);
+    inner->setObjectName(QStringLiteral("Splitter10"));
+    inner->addWidget(groupWith(inner, "GroupBox44", "ENLACE ZONAS", m_zones));
+    inner->addWidget(groupWith(inner, "GroupBox41", "ZONAS", m_partitionZones));
+    outer->addWidget(inner);
+    Spread(outer, {m_partitions, m_zones, m_partitionZones});
+    Spread(inner, {m_zones, m_partitionZones});
+
+    m_exitTimeCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_partitions->viewport());
+    m_exitTimeCombo->setObjectName(QStringLiteral("DBComboBox24"));
+    m_exitTimeCombo->hide();
+    m_dispatch->bindChange(m_exitTimeCombo);
+    m_partitionMessageCombo =
+        new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_partitions->viewport());
+    m_partitionMessageCombo->setObjectName(QStringLiteral("DBComboBox5"));
+    m_partitionMessageCombo->hide();
+    m_dispatch->bindChange(m_partitionMessageCombo);
+
+    connect(m_partitions, &DBGrid::currentCellChanged, this, &PartitionsPage::partitionsFocus);
+    connect(m_partitions, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid4CellClick);
+    connect(m_zones, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid5CellClick);
+    connect(m_partitionZones, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid7CellClick);
+    return outer;
+}
+
+QWidget *PartitionsPage::buildGroups()
+{
+    m_groups = new DBGrid;
+    m_groups->setObjectName(QStringLiteral("DBGrid25"));
+    m_groups->setDataSource(&m_dm.DataSource_Group);
+    m_groups->setColumns({column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                          column(Msg1, QStringLiteral("MENSAJE"), 200, GridColumnKind::Option)});
+    m_groups->setAllowInsert(false);
+    m_groups->setRowNumbering(true);
+    m_groups->setCellPainter([this](GridCell &c) { paintGroups(c); });
+
+    m_groupSource =
+        linkGrid("DBGrid22", &m_dm.DataSource_Parziali,
+                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  column(Nome, QStringLiteral("PARTICIONES"), 220, GridColumnKind::Text, true)});
+    m_groupSource->setCellPainter([this](GridCell &c) { paintGroupLinks(c, false); });
+
+    m_groupPartitions =
+        linkGrid("DBGrid21", &m_dm.DataSource_Partial,
+                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  column(Nome, QStringLiteral("ETIQUETA"), 220, GridColumnKind::Text, true)});
+    m_groupPartitions->columnDef(1).dynamicTitle = [this] {
+        return OwnerTitle(m_dm.CDSet_Group, QStringLiteral("ETIQUETA"));
+    };
+    m_groupPartitions->setCellPainter([this](GridCell &c) { paintGroupLinks(c, true); });
+
+    auto *outer = new QSplitter(Qt::Horizontal);
+    outer->setObjectName(QStringLiteral("Splitter14"));
+    outer->addWidget(groupWith(outer, "GroupBox54", "GRUPOS", m_groups));
+    auto *inner = new QSplitter(Qt::Horizontal, outer);
+    inner->setObjectName(QStringLiteral("Splitter15"));
+    inner->addWidget(groupWith(inner, "GroupBox60", "PARTICIONES", m_groupSource));
+    inner->addWidget(groupWith(inner, "GroupBox38", "ENLACE PARTICIONES", m_groupPartitions));
+    outer->addWidget(inner);
+    Spread(outer, {m_groups, m_groupSource, m_groupPartitions});
+    Spread(inner, {m_groupSource, m_groupPartitions});
+
+    m_groupMessageCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_groups->viewport());
+    m_groupMessageCombo->setObjectName(QStringLiteral("DBComboBox11"));
+    m_groupMessageCombo->hide();
+    m_dispatch->bindChange(m_groupMessageCombo);
+
+    connect(m_groups, &DBGrid::currentCellChanged, this, &PartitionsPage::groupsFocus);
+    connect(m_groups, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid25CellClick);
+    connect(m_groupSource, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid22CellClick);
+    connect(m_groupPartitions, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid21CellClick);
+    return outer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+QString PartitionsPage::ZoneText(ds::Dataset &zones)
+{
+    QStringList words{zones.fieldByName(Nome).asString()};
+    for (int k = 1; k <= 4; ++k)
+        words << zones.fieldByName(QStringLiteral("_Msg%1").arg(k)).asString();
+    return words.join(QLatin1Char(' '));
+}
+
+void PartitionsPage::paintPartitions(GridCell &cell)
+{
+    ColoraGriglia(cell);
+    const QString field = cell.fieldName();
+    if (field == Msg1 || field == TempoUscita) DrawFramedCell(cell, cell.text);
+}
+
+void PartitionsPage::paintZones(GridCell &cell, bool linkRows)
+{
+    ColoraGriglia(cell);
+    ds::Dataset *d = cell.grid->dataSet();
+    if (cell.fieldName() != Nome || !d || !d->active() || d->isEmpty()) return;
+    if (cell.rowSelected) cell.brush = linkRows ? LinkSelected : SourceSelected;
+    if (!linkRows) {
+        const GridRow &r = cell.record;
+        QStringList words{r.text(Nome)};
+        for (int k = 1; k <= 4; ++k)
+            words << r.text(QStringLiteral("_Msg%1").arg(k));
+        DrawFramedCell(cell, words.join(QLatin1Char(' ')));
+        return;
+    }
+    // A link row shows its own name, then the zone it names (record number = its _ID).
+    DrawFramedCell(cell, cell.record.text(Nome));
+    const int zone = cell.record.integer(QStringLiteral("_ID"));
+    if (zone > 0)
+        WithRecord(m_dm.CDSet_Ingressi, zone, [&](ds::Dataset &z) { DrawFramedCell(cell, ZoneText(z)); });
+}
+
+void PartitionsPage::paintGroups(GridCell &cell)
+{
+    ColoraGriglia(cell);
+    if (cell.fieldName() == Msg1) DrawFramedCell(cell, cell.text);
+}
+
+void PartitionsPage::paintGroupLinks(GridCell &cell, bool linkRows)
+{
+    ColoraGriglia(cell);
+    ds::Dataset *d = cell.grid->dataSet();
+    if (cell.fieldName() != Nome || !d || !d->active() || d->isEmpty()) return;
+    if (cell.rowSelected) cell.brush = linkRows ? LinkSelected : SourceSelected;
+    QString text;
+    if (!linkRows)
+        text = cell.record.text(Msg1);
+    else
+        text = Get_Name_Table(m_dm.CDSet_Parziali, Msg1, cell.record.integer(QStringLiteral("_ID")));
+    DrawFramedCell(cell, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// In-place combos
+
+void PartitionsPage::refillVocabulary()
+{
+    // The message words of the open installation, in record order.
+    ds::Dataset &messages = m_dm.CDSet_Messaggi;
+    if (!messages.active()) return;
+    QStringList words;
+    std::unique_ptr<ds::Dataset> c = messages.clone(true);
+    for (c->first(); !c->eof(); c->next())
+        words << c->fieldByName(QStringLiteral("_Messaggio")).asString();
+    SetVocabularyList(words);
+}
+
+void PartitionsPage::partitionsFocus(int row, int column)
+{
+    const QString field = m_partitions->fieldNameOf(column);
+    if (m_exitTimeCombo->isVisible() && field != TempoUscita) m_exitTimeCombo->hide();
+    if (m_partitionMessageCombo->isVisible() && field != Msg1) m_partitionMessageCombo->hide();
+    if (row < 0 || !m_dm.CDSet_Parziali.active()) return;
+    if (field == TempoUscita && !m_exitTimeCombo->isVisible())
+        m_exitTimeCombo->prepare(*m_partitions, row, column, Numbers0To240ListB().items());
+    if (field == Msg1 && !m_partitionMessageCombo->isVisible()) {
+        refillVocabulary();
+        m_partitionMessageCombo->prepare(*m_partitions, row, column, VocabularyList().items());
+    }
+}
+
+void PartitionsPage::groupsFocus(int row, int column)
+{
+    const QString field = m_groups->fieldNameOf(column);
+    if (m_groupMessageCombo->isVisible() && field != Msg1) m_groupMessageCombo->hide();
+    if (row < 0 || !m_dm.CDSet_Group.active()) return;
+    if (field == Msg1 && !m_groupMessageCombo->isVisible()) {
+        refillVocabulary();
+        m_groupMessageCombo->prepare(*m_groups, row, column, VocabularyList().items());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clicks, owners and the link commands
+
+int PartitionsPage::currentId(ds::Dataset &d) const
+{
+    if (!d.active() || d.isEmpty()) return 0;
+    return d.fieldByName(QStringLiteral("_ID")).asInteger();
+}
+
+void PartitionsPage::partitionMoved()
+{
+    const int id = currentId(m_dm.CDSet_Parziali);
+    if (id == m_linkOwnerId) return;
+    m_linkOwnerId = id;
+    m_zones->clearSelectedRows();
+    m_partitionZones->clearSelectedRows();
+    if (m_currentPage && m_currentPage() == kPartitionsPage) {
+        if (m_setAddEnabled) m_setAddEnabled(false);
+        if (m_setRemoveEnabled) m_setRemoveEnabled(false);
+    }
+}
+
+void PartitionsPage::groupMoved()
+{
+    if (currentId(m_dm.CDSet_Group) == m_linkOwnerId) return;
+    m_groupPartitions->clearSelectedRows();
+    if (m_currentPage && m_currentPage() == kGroupsPage && m_setRemoveEnabled) m_setRemoveEnabled(false);
+}
+
+void PartitionsPage::DBGrid4CellClick(int column)
+{
+    partitionMoved();
+    if (!m_dm.CDSet_Parziali.active()) return;
+    const QString field = m_partitions->fieldNameOf(column);
+    InPlaceCombo *combo = field == TempoUscita ? m_exitTimeCombo
+                          : field == Msg1      ? m_partitionMessageCombo
+                                               : nullptr;
+    if (!combo || combo->column() != column) return;
+    combo->show();
+    combo->raise();
+}
+
+void PartitionsPage::DBGrid5CellClick(int)
+{
+    if (m_setAddEnabled) m_setAddEnabled(m_zones->selectedCount() > 0);
+}
+
+void PartitionsPage::DBGrid7CellClick(int)
+{
+    const bool any = m_partitionZones->selectedCount() > 0;
+    if (m_setRemoveEnabled) m_setRemoveEnabled(any);
+    if (any) m_linkOwnerId = currentId(m_dm.CDSet_Parziali);
+}
+
+void PartitionsPage::DBGrid25CellClick(int column)
+{
+    groupMoved();
+    if (!m_dm.CDSet_Group.active()) return;
+    if (m_groups->fieldNameOf(column) != Msg1 || m_groupMessageCombo->column() != column) return;
+    m_groupMessageCombo->show();
+    m_groupMessageCombo->raise();
+}
+
+void PartitionsPage::DBGrid22CellClick(int)
+{
+    if (m_setAddEnabled) m_setAddEnabled(m_groupSource->selectedCount() > 0);
+}
+
+void PartitionsPage::DBGrid21CellClick(int)
+{
+    const bool any = m_groupPartitions->selectedCount() > 0;
+    if (m_setRemoveEnabled) m_setRemoveEnabled(any);
+    if (any) m_linkOwnerId = currentId(m_dm.CDSet_Group);
+}
+
+void PartitionsPage::shown(int pageIndex)
+{
+    DBGrid *source = pageIndex == kGroupsPage ? m_groupSource : m_zones;
+    DBGrid *links = pageIndex == kGroupsPage ? m_groupPartitions : m_partitionZones;
+    if (m_setAddEnabled) m_setAddEnabled(source->selectedCount() > 0);
+    if (m_setRemoveEnabled) m_setRemoveEnabled(links->selectedCount() > 0);
+}
+
+void PartitionsPage::addLinks()
+{
+    const bool groups = m_currentPage && m_currentPage() == kGroupsPage;
+    if (groups)
+        AddLinks(*m_groupSource, m_dm.CDSet_Partial);
+    else
+        AddLinks(*m_zones, m_dm.CDSet_Zone);
+    if (m_setAddEnabled) m_setAddEnabled(false);
+}
+
+void PartitionsPage::removeLinks()
+{
+    const bool groups = m_currentPage && m_currentPage() == kGroupsPage;
+    RemoveLinks(groups ? *m_groupPartitions : *m_partitionZones);
+    if (m_setRemoveEnabled) m_setRemoveEnabled(false);
+}

@@ -1,0 +1,223 @@
+#include "ui/pages/users/userspage.h"
+
+#include "store/datamodule.h"
+#include "store/picklists.h"
+#include "ui/dataaware/combodispatch.h"
+#include "ui/grid/grid.h"
+#include "ui/grid/gridcombo.h"
+#include "ui/grid/gridops.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Codice = QStringLiteral("_Codice");
+const QString Nome = QStringLiteral("_Nome");
+const QString TipolUtenti = QStringLiteral("_TipolUtenti");
+const QString Lunghezza = QStringLiteral("_Lunghezza_codici");
+
+GridColumn column(const QString &field, const QString &title, int width,
+                  GridColumnKind kind = GridColumnKind::Text, bool readOnly = false)
+{
+    GridColumn c;
+    c.fieldName = field;
+    c.title = title;
+    c.width = width;
+    c.kind = kind;
+    c.readOnly = readOnly;
+    return c;
+}
+
+} // namespace
+
+UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
+    : QWidget(sheet), m_dm(dm), m_dispatch(dispatch)
+{
+    setObjectName(QStringLiteral("UsersPage"));
+    if (!m_dispatch) {
+        m_ownDispatch = std::make_unique<ComboChangeDispatch>();
+        m_ownDispatch->setRoot(this);
+        m_dispatch = m_ownDispatch.get();
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_usersGroup = new QGroupBox(QStringLiteral("USUARIOS"), this);
+    m_usersGroup->setObjectName(QStringLiteral("GroupBox14"));
+    auto *usersLayout = new QVBoxLayout(m_usersGroup);
+    m_grid = new DBGrid(m_usersGroup);
+    m_grid->setObjectName(QStringLiteral("DBGrid6"));
+    m_grid->setDataSource(&dm.DataSource_Utenti);
+    std::vector<GridColumn> cols = {
+        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+        column(Nome, QStringLiteral("NOMBRE DE USUARIOS"), 170),
+        column(Codice, QStringLiteral("CODIGO"), 90),
+        column(TipolUtenti, QStringLiteral("PRIVILEGIOS"), 250, GridColumnKind::Option),
+    };
+    cols[2].secret = true;
+    for (int k = 1; k <= 4; ++k)
+        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QStringLiteral("Partición.%1").arg(k), 75,
+                              GridColumnKind::Check));
+    for (int k = 1; k <= 4; ++k)
+        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QStringLiteral("Grupo %1").arg(k), 65,
+                              GridColumnKind::Check));
+    m_grid->setColumns(std::move(cols));
+    m_grid->setMultiSelect(true);
+    m_grid->setRowNumbering(true);
+    m_grid->setAllowInsert(false);
+    m_grid->setCellPainter([this](GridCell &c) { paintUsers(c); });
+    usersLayout->addWidget(m_grid);
+    layout->addWidget(m_usersGroup, 1);
+
+    m_privilegeCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_grid->viewport());
+    m_privilegeCombo->setObjectName(QStringLiteral("DBComboBox14"));
+    m_privilegeCombo->setItems(UserPrivilegeList().items());
+    m_privilegeCombo->hide();
+    m_dispatch->bindChange(m_privilegeCombo);
+    connect(m_grid, &DBGrid::currentCellChanged, this, &UsersPage::usersFocus);
+    connect(m_grid, &DBGrid::cellClicked, this, &UsersPage::DBGridUtentiCellClick);
+
+    auto *bottom = new QHBoxLayout;
+    m_installerGroup = new QGroupBox(QStringLiteral("CODIGO TECNICO"), this);
+    m_installerGroup->setObjectName(QStringLiteral("GroupBox66"));
+    auto *installerLayout = new QVBoxLayout(m_installerGroup);
+    m_installerCode = new DBEdit(m_installerGroup);
+    m_installerCode->setObjectName(QStringLiteral("DBEdit13"));
+    m_installerCode->setDataSource(&dm.DataSource_Tarnovelle);
+    m_installerCode->setDataField(QStringLiteral("_PswInstallatore"));
+    m_installerCode->setSecret(true, true);
+    connect(m_installerCode, &DBEdit::enterPressed, this, [this] { DBEditKeyDownPost(*m_installerCode); });
+    installerLayout->addWidget(m_installerCode);
+    bottom->addWidget(m_installerGroup);
+
+    m_codeLength = new DBRadioGroup(this);
+    m_codeLength->setObjectName(QStringLiteral("DBRadioGroup1"));
+    m_codeLength->setTitle(QStringLiteral("LONGITUD DE CODIGO"));
+    m_codeLength->setItems({QStringLiteral("xxxxxx"), QStringLiteral("xxxx")},
+                           {QStringLiteral("0"), QStringLiteral("1")});
+    m_codeLength->setColumns(2);
+    m_codeLength->setDataSource(&dm.DataSource_ParVari);
+    m_codeLength->setDataField(Lunghezza);
+    m_codeLength->hide(); // shown once an installation is opened
+    connect(m_codeLength, &DBRadioGroup::changed, this, &UsersPage::DBRadioGroup1Click);
+    bottom->addWidget(m_codeLength);
+
+    m_showCodes = new QCheckBox(QStringLiteral("Mostrar códigos"), this);
+    m_showCodes->setObjectName(QStringLiteral("CheckBox_MostrarCodigos"));
+    connect(m_showCodes, &QCheckBox::toggled, this, &UsersPage::setCodesShown);
+    bottom->addWidget(m_showCodes);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+
+    if (sheet && sheet->layout()) sheet->layout()->addWidget(this);
+
+    // A read of the codes changes the code length: the code column follows.
+    m_parVariWatch.watch(&dm.CDSet_ParVari, [this](const ds::DatasetEvent &) { m_grid->refreshGrid(); });
+}
+
+UsersPage::~UsersPage() = default;
+
+PageEntry UsersPage::Entry()
+{
+    PageEntry e;
+    e.name = QStringLiteral("users");
+    e.pages = {0};
+    e.make = [](PageHost &host) -> MainWindowPage * {
+        return new UsersPage(*host.dataModule(), host.tabSheet(0), &host.comboDispatch());
+    };
+    return e;
+}
+
+void UsersPage::installationOpened()
+{
+    m_codeLength->setVisible(true);
+}
+
+QString UsersPage::MaskedCode(const QString &code)
+{
+    QString masked = code;
+    for (QChar &c : masked)
+        if (c != u'-') c = u'*';
+    return masked;
+}
+
+QString UsersPage::CodeCellText(const QString &code, const QVariant &lengthMode, bool shown)
+{
+    bool ok = false;
+    const int mode = lengthMode.isNull() ? -1 : lengthMode.toInt(&ok);
+    QString text;
+    if (ok && mode == 0)
+        text = code;
+    else if (ok && mode == 1)
+        text = code.size() < 4 ? QStringLiteral("----") : code.left(4);
+    else
+        return QString();
+    return shown ? text : MaskedCode(text);
+}
+
+int UsersPage::CodeDigits() const
+{
+    ds::Dataset &p = m_dm.CDSet_ParVari;
+    if (!p.active() || p.isEmpty()) return 6;
+    return p.fieldByName(Lunghezza).asInteger() == 1 ? 4 : 6;
+}
+
+void UsersPage::setCodesShown(bool shown)
+{
+    if (m_showCodes->isChecked() != shown) m_showCodes->setChecked(shown);
+    m_grid->setShowCodes(shown);
+    m_installerCode->setRevealed(shown);
+    m_grid->refreshGrid();
+}
+
+void UsersPage::paintUsers(GridCell &cell)
+{
+    ColoraGriglia(cell);
+    ds::Dataset &users = m_dm.CDSet_Utenti;
+    if (cell.column == 0 || !users.active()) return;
+    if (cell.col->kind == GridColumnKind::Check) {
+        DrawCheckBoxes(cell, true);
+        return;
+    }
+    QString text = cell.text;
+    if (cell.fieldName() == Codice) {
+        ds::Dataset &p = m_dm.CDSet_ParVari;
+        const QVariant mode = p.active() && !p.isEmpty() ? p.fieldByName(Lunghezza).value() : QVariant();
+        text = CodeCellText(cell.record.text(Codice), mode, m_grid->showCodes());
+    }
+    DrawFramedCell(cell, text);
+}
+
+void UsersPage::usersFocus(int row, int column)
+{
+    if (m_privilegeCombo->isVisible()) m_privilegeCombo->hide();
+    const QString field = m_grid->fieldNameOf(column);
+    // Names and codes are typed in place, one row at a time; the other columns act on every
+    // selected row. Each switch settles a pending edit first.
+    const bool typing = field == Nome || field == Codice;
+    if (m_grid->multiSelect() == typing) {
+        PostWhenEditing(m_grid->dataSet());
+        m_grid->setMultiSelect(!typing);
+    }
+    if (row < 0 || !m_dm.CDSet_Utenti.active()) return;
+    if (field == Codice) m_installerCode->update();
+    if (field == TipolUtenti) m_privilegeCombo->prepare(*m_grid, row, column, UserPrivilegeList().items());
+}
+
+void UsersPage::DBGridUtentiCellClick(int column)
+{
+    if (!m_dm.CDSet_Utenti.active()) return;
+    if (m_grid->fieldNameOf(column) != TipolUtenti || m_privilegeCombo->column() != column) return;
+    m_privilegeCombo->show();
+    m_privilegeCombo->raise();
+}
+
+void UsersPage::DBRadioGroup1Click()
+{
+    m_grid->refreshGrid();
+    m_installerCode->update();
+}
