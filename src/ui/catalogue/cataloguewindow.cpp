@@ -514,6 +514,8 @@ void TForm_Anagrafica::Button_CreaClick()
         repaint();
         TSplash::AvvioAttesa(nullptr, this, QStringLiteral("Espere\rCONFIGURACIÓN EN PROCESO..."));
         try {
+            // Thousands of rows are posted: the views of every dataset wait for the end.
+            const AllControlsDisabled viewsOff(m_env.dm->dataSets());
             m_env.dm->AddDataSet(TDM::GetSystemType(m_typeCentral->ChosenModel()));
         } catch (const ds::DatasetError &e) {
             TSplash::FineAttesa(this);

@@ -184,8 +184,9 @@ void DatasetTableModel::onEvent(const ds::DatasetEvent &event)
         break;
     case ds::DatasetEventKind::RowPosted: {
         // A post may have changed the order (a new `_ID`) or added the row.
+        // The post marked every cursor over the rows stale, the clone too; refreshing it here would
+        // reset every other view of the dataset once more.
         int pending = -1;
-        if (m_clone) m_clone->refresh();
         if (!m_clone || collectIds(&pending) != m_ids || pending != m_pending)
             fullReset();
         else

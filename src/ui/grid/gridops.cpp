@@ -111,6 +111,8 @@ void MultiSelectComboBox(DBComboBox &combo, DBGrid &grid)
     const QString text = f->asString();
     const QString fieldName = f->name();
     if (grid.selectedCount() >= 1 && grid.dataSet() == d) {
+        // One reset of the bound views at the end instead of a rebuild after every row's post.
+        ControlsDisabled off(d);
         PostWhenEditing(d);
         grid.selectCurrentRow();
         ForSelectedRows(grid, d, grid.columnOfField(fieldName), [&](RowWriter &writer) {

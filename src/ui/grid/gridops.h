@@ -2,8 +2,9 @@
 // value to every selected row, check-box cells, link records, and a few lookups.
 //
 // Multi-row operations work on the grid's selected rows (record ids) and leave the dataset on the
-// record where they started; a selected record deleted meanwhile is skipped, and so is a row whose
-// cell the column marks disabled (GridColumn::cellEnabled).
+// record where they started; the views of the dataset are suspended meanwhile, so that the bound
+// grids are reset once at the end and not after every row; a selected record deleted meanwhile is skipped,
+// and so is a row whose cell the column marks disabled (GridColumn::cellEnabled).
 //
 //   MultiSelectComboBox  with at least one selected row: the current row joins the selection and
 //                        the combo's text goes to every selected row; then posts and hides the combo
@@ -18,6 +19,8 @@
 #include "dataset/dataset.h"
 
 #include <QString>
+
+#include <vector>
 
 class DBGrid;
 class DBComboBox;
@@ -52,6 +55,27 @@ int RemoveLinks(DBGrid &linkGrid);
 QString Get_Name_Table(ds::Dataset &dataset, const QString &recName, int zona);
 // Index of the first column bound to the field; 0 when no column is.
 int SearchIndexColumn(const DBGrid &grid, const QString &fieldName);
+
+// Suspends the views of every dataset of a list for a scope (each sends one reset at the end).
+class AllControlsDisabled
+{
+  public:
+    explicit AllControlsDisabled(std::vector<ds::Dataset *> datasets) : m_datasets(std::move(datasets))
+    {
+        for (ds::Dataset *d : m_datasets)
+            d->disableControls();
+    }
+    ~AllControlsDisabled()
+    {
+        for (auto it = m_datasets.rbegin(); it != m_datasets.rend(); ++it)
+            (*it)->enableControls();
+    }
+    AllControlsDisabled(const AllControlsDisabled &) = delete;
+    AllControlsDisabled &operator=(const AllControlsDisabled &) = delete;
+
+  private:
+    std::vector<ds::Dataset *> m_datasets;
+};
 
 // Suspends the views of a dataset for a scope.
 class ControlsDisabled

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -442,4 +443,19 @@ TEST_F(CatalogueWindowTest, Screenshot)
     const QString code = Dm().CDSet_Tarnovelle.fieldByName(QStringLiteral("_PswTeleGestione")).asString();
     EXPECT_FALSE(code.isEmpty());
     EXPECT_NE(Cat()->findChild<QLineEdit *>(QStringLiteral("DBEdit2"))->displayText(), code);
+}
+
+TEST_F(CatalogueWindowTest, ANewInstallationResetsEveryBoundGridOnce)
+{
+    LoggedIn();
+    CreateInstallation();
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> resets;
+    for (DBGrid *grid : Main()->findChildren<DBGrid *>())
+        if (grid->dataSet())
+            resets.emplace_back(grid->objectName(), std::make_unique<QSignalSpy>(
+                                                        grid->tableModel(), &QAbstractItemModel::modelReset));
+    ASSERT_GE(resets.size(), 3u);
+    CreateInstallation();
+    for (const auto &[name, spy] : resets)
+        EXPECT_EQ(spy->count(), 1) << name.toStdString();
 }
