@@ -624,8 +624,11 @@ void Dataset::refresh()
     m_bof = true;
     m_eof = m_view.empty();
     notify({DatasetEventKind::Reset});
-    for (Dataset *f : m_followers)
-        f->refresh();
+    // An observer may make or drop a follower (a clone of a detail) while the followers refresh.
+    const auto followers = m_followers;
+    for (Dataset *f : followers) {
+        if (std::find(m_followers.begin(), m_followers.end(), f) != m_followers.end()) f->refresh();
+    }
 }
 
 RowSet *Dataset::rowSet() const
@@ -1212,7 +1215,10 @@ void Dataset::notifyRowsChanged(bool selfDirty)
     if (!m_rows) return;
     const auto viewers = m_rows->viewers;
     for (Dataset *v : viewers) {
-        if (v == this) continue;
+        // A viewer dropped by an earlier viewer's observer is gone.
+        if (v == this || !m_rows ||
+            std::find(m_rows->viewers.begin(), m_rows->viewers.end(), v) == m_rows->viewers.end())
+            continue;
         v->m_viewDirty = true;
         // Only a cursor whose details hang on its current record must settle it now.
         if (!v->m_followers.empty()) {

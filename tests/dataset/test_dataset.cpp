@@ -607,6 +607,28 @@ TEST(DatasetEvents, FilterAndRangeChangesResetViewsAndAFollowerMayGoDuringANotic
     EXPECT_EQ(current(t.day), 21);
 }
 
+TEST(DatasetEvents, ObserversMayMakeAndDropClonesWhileTheRootRefreshes)
+{
+    // What the pages' views do on a catalogue load: an observer of a detail reads it through a
+    // fresh clone (a new follower of the master) on every reset, and another drops its clones.
+    Tree t;
+    t.fill();
+    std::vector<std::unique_ptr<Dataset>> kept;
+    for (int i = 0; i < 3; ++i)
+        kept.push_back(t.timer.clone());
+    int reads = 0;
+    t.timer.subscribe([&](const DatasetEvent &e) {
+        if (e.kind != DatasetEventKind::Reset) return;
+        for (int i = 0; i < 20; ++i)
+            reads += t.timer.clone()->recordCount() >= 0;
+        kept.clear();
+    });
+    t.root.refresh();
+    EXPECT_GE(reads, 20);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(current(t.day), 11);
+}
+
 TEST(DatasetEditing, CancelUndoesOnlyWhatThisCursorWrote)
 {
     Tree t;
