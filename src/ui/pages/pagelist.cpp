@@ -3,6 +3,7 @@
 #include "ui/pages/page.h"
 #include "ui/pages/parameters/parameterpages.h"
 #include "ui/pages/pendingpages.h"
+#include "ui/pages/peripherals/peripheralspage.h"
 #include "ui/pages/users/partitionspage.h"
 #include "ui/pages/users/userspage.h"
 #include "ui/pages/zones/zonespage.h"
@@ -10,7 +11,7 @@
 const std::vector<PageEntry> &MainWindowPages()
 {
     static const std::vector<PageEntry> pages = {
-        UsersPage::Entry(),     ZonesPage::Entry(),      PendingOutputsPage(),    PendingPeripheralsPage(),
+        UsersPage::Entry(),     ZonesPage::Entry(),      PendingOutputsPage(),    PeripheralsPage::Entry(),
         PendingPhonesPage(),    ParameterPages::Entry(), PartitionsPage::Entry(), PendingRadioPage(),
         PendingContactIdPage(), PendingLiveStatusPage(), PendingUnplaced(),
     };

@@ -86,14 +86,6 @@ PageEntry PendingOutputsPage()
            QStringLiteral("TabSheet_Uscite_Telefoni"), QStringLiteral("TabSheet_Uscite_Associazione")}}});
 }
 
-PageEntry PendingPeripheralsPage()
-{
-    return Pending(QStringLiteral("peripherals"), {3},
-                   {{3,
-                     QStringLiteral("PageControl_Periferiche"),
-                     {QStringLiteral("TabSheet23"), QStringLiteral("TabSheet26")}}});
-}
-
 PageEntry PendingPhonesPage()
 {
     return Pending(
@@ -166,12 +158,6 @@ PageEntry PendingUnplaced()
 const std::vector<PendingSplitter> &PendingSplitterRefits()
 {
     static const std::vector<PendingSplitter> table = {
-        {"Splitter1", {"DBGrid17"}},
-        {"Splitter3", {"DBGrid17", "DBGrid18"}},
-        {"Splitter5", {"DBGrid12", "DBGrid13"}},
-        {"Splitter6", {"DBGrid12", "DBGrid13", "DBGrid14", "DBGrid41"}},
-        {"Splitter7", {"DBGrid14", "DBGrid41", "DBGrid42"}},
-        {"Splitter16", {"DBGrid14", "DBGrid41", "DBGrid42"}},
         {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter9", {"DBGrid19", "DBGrid20"}},

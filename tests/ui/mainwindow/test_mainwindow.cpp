@@ -576,12 +576,13 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
 
 TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
 {
-    // A page as page code builds it: a splitter holding a grid, both named as in the window's design.
-    QWidget *page = form->TabSheet(3);
+    // A page as page code builds it: a splitter holding a grid, both named as in the window's design
+    // (the timers page's, not built yet).
+    QWidget *page = form->TabSheet(11);
     auto *splitter = new QSplitter(page);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setObjectName(QStringLiteral("Splitter25"));
     auto *grid = new DBGrid(splitter);
-    grid->setObjectName(QStringLiteral("DBGrid17"));
+    grid->setObjectName(QStringLiteral("DBGrid34"));
     grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true},
                       {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
     auto *other = new QWidget(splitter);
@@ -590,7 +591,7 @@ TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
     EXPECT_EQ(ConnectSplitterRefits(*form), 0) << "bound once";
 
     form->resize(1000, 700);
-    Page(3);
+    Page(11);
     form->show();
     splitter->setSizes({800, 100});
     QCoreApplication::processEvents();
