@@ -2,6 +2,8 @@
 
 #include "link/frame.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace lnk {
@@ -140,6 +142,52 @@ TError Exchange::ErrorSendData(uint16_t command, uint8_t part, std::span<const u
                                : SerialExchange(command, part, data, rw, replyLength);
 }
 
+namespace {
+
+// The bytes still due before the run in `rx` is a whole frame: a start byte, ADDRESS, DATALENGTH,
+// then DATALENGTH + 4 more. A run that does not begin with a start byte, or names more DATA than the
+// buffer holds, can never become a frame: it is collected up to the buffer's size.
+int BytesDue(std::span<const uint8_t> rx)
+{
+    const int got = static_cast<int>(rx.size());
+    if (got < kOffLength + 1) return (got == 0 || rx[0] == STX) ? kOffLength + 1 - got : kRxBufferSize - got;
+    if (rx[0] != STX) return kRxBufferSize - got;
+    const int total = rx[kOffLength] + kFrameOverhead;
+    return total > kRxBufferSize ? kRxBufferSize - got : total - got;
+}
+
+// A data frame answers the request when its COMMAND2 names the step and its COMMAND1 the part.
+bool Echoes(std::span<const uint8_t> rx, uint16_t command, uint8_t part)
+{
+    return rx[kOffCommand2] == (command & 0xFF) && (rx[kOffCommand1] & 0x7F) == (part & 0x7F);
+}
+
+} // namespace
+
+int Exchange::ReadReply(int timeoutMs)
+{
+    // One read turn of TIME OUT for a reply to begin; once it has begun, the rest of the frame gets
+    // up to TIME OUT from there. The turn ends as soon as a whole frame is in.
+    QElapsedTimer turn;
+    turn.start();
+    int got = 0;
+    bool begun = false;
+    for (;;) {
+        const int due = BytesDue({state_.RxBuffer.data(), static_cast<std::size_t>(got)});
+        if (due <= 0) break;
+        const int remaining = std::max<int>(0, timeoutMs - static_cast<int>(turn.elapsed()));
+        const int k = std::clamp(port_->RecvBufferEx(state_.RxBuffer.data() + got, due, remaining), 0, due);
+        got += k;
+        if (!begun && got > 0) {
+            begun = true;
+            turn.restart();
+            continue;
+        }
+        if (k < due) break; // nothing began in this turn, or the rest did not come in time
+    }
+    return got;
+}
+
 TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
                                 int replyLength)
 {
@@ -148,11 +196,20 @@ TError Exchange::SerialExchange(uint16_t command, uint8_t part, std::span<const 
     if (CompactTX(data, command, part, rw) == 0 || !port_) return TError::SENDFAULT;
 
     int n = 0;
-    do {
+    for (;;) {
         const int window = timing_.receiveTimeoutMs >= 0 ? timing_.receiveTimeoutMs : settings_.Timeout();
-        n = port_->RecvBufferEx(state_.RxBuffer.data(), kRxBufferSize, window);
-    } while (n <= 0 && !port_->GetTimeOut_RC(timing_.replyWindowMs));
-    n = std::clamp(n, 0, kRxBufferSize);
+        n = std::clamp(ReadReply(window), 0, kRxBufferSize);
+        if (n > 0) {
+            const std::span<const uint8_t> rx(state_.RxBuffer.data(), static_cast<std::size_t>(n));
+            // A whole data frame that answers another request (a late reply to an earlier part, a
+            // stray frame) is dropped; the wait for this request's reply goes on in the same window.
+            if (!IsFrame(rx) || IsStatusReply(rx) || Echoes(rx, command, part)) break;
+            state_.RxCount = n;
+            TraceReceived(command, part, n, true);
+            n = 0;
+        }
+        if (port_->GetTimeOut_RC(timing_.replyWindowMs)) break;
+    }
     state_.RxCount = n;
     port_->Flush();
     TraceReceived(command, part, n, true);

@@ -78,6 +78,8 @@ class Exchange
                           int replyLength);
     TError CloudExchange(uint16_t command, uint8_t part, std::span<const uint8_t> data, bool rw,
                          int replyLength);
+    // Collects one reply into RxBuffer for up to `timeoutMs`, ending as soon as a whole frame is in.
+    int ReadReply(int timeoutMs);
     std::vector<uint8_t> TracedFrame(std::span<const uint8_t> data, uint16_t command, uint8_t part, bool rw);
     void TraceReceived(uint16_t command, uint8_t part, int n, bool withChecksum);
     TError StatusResult(uint8_t status, uint16_t command);

@@ -400,22 +400,22 @@ TEST_F(CodecTest, HooksRunInsideThePositionBracketAlsoOnFailure)
     UseSerial();
     auto owned = std::make_unique<Hooked>();
     Hooked &hooked = *owned;
-    link.Registry().Register(58, std::move(owned));
+    link.Registry().Register(59, std::move(owned));
     FixedClock clock;
     link.codec().SetPanelClock(&clock);
     ds::Dataset &d = dm.CDSet_Phone;
 
-    EXPECT_EQ(link.codec().LogIn(58, 1, false), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(59, 1, false), TError::LOGINADMIN);
     EXPECT_EQ(hooked.calls, QStringList({"before held", "decode 2026-03-04T05:06:07", "after held"}));
     EXPECT_EQ(d.recNo(), 5);
 
     hooked.calls.clear();
     hooked.failDecode = true;
-    EXPECT_EQ(link.codec().LogIn(58, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(link.codec().LogIn(59, 0, false), TError::DATACORRUPT);
     EXPECT_EQ(hooked.calls.last(), "after held");
     hooked.calls.clear();
     hooked.failBefore = true;
-    EXPECT_EQ(link.codec().LogIn(58, 0, false), TError::DATACORRUPT);
+    EXPECT_EQ(link.codec().LogIn(59, 0, false), TError::DATACORRUPT);
     EXPECT_EQ(hooked.calls, QStringList({"before held", "after held"}));
     EXPECT_EQ(d.recNo(), 5);
     EXPECT_FALSE(d.controlsDisabled());
@@ -425,11 +425,11 @@ TEST_F(CodecTest, HooksRunInsideThePositionBracketAlsoOnFailure)
     hooked.calls.clear();
     panel.ClearRequests();
     hooked.writes = false;
-    EXPECT_EQ(link.codec().LogIn(58, 1, true), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(59, 1, true), TError::LOGINADMIN);
     EXPECT_TRUE(panel.Requests().empty());
     EXPECT_TRUE(hooked.calls.isEmpty());
     hooked.writes = true;
-    EXPECT_EQ(link.codec().LogIn(58, 1, true), TError::LOGINADMIN);
+    EXPECT_EQ(link.codec().LogIn(59, 1, true), TError::LOGINADMIN);
     EXPECT_EQ(hooked.calls, QStringList({"before held", "encode", "after held"}));
     EXPECT_EQ(panel.Requests().size(), 1u);
 

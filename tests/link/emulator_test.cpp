@@ -115,3 +115,62 @@ TEST(PanelEmulator, TakesPartLengthsFromTheCodecs)
     EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 30, 1, false)).size(), 43u);
     EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 30, 2, false)).size(), 17u);
 }
+
+TEST(PanelEmulator, RefusesWritesThePanelWouldNotTake)
+{
+    emu::PanelEmulator panel;
+    panel.SetSection(28, 11, 36);
+    const std::string refused = "02 00 01 00 00 83 16 03";
+    const std::string accepted = "02 00 01 00 00 00 10 03";
+    const std::vector<uint8_t> part(36, 0x11);
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(std::vector<uint8_t>(35, 0x11), 28, 0, true))), refused);
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(std::vector<uint8_t>(37, 0x11), 28, 0, true))), refused);
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(part, 28, 11, true))), refused); // no part 11
+    EXPECT_TRUE(panel.Part(28, 0).empty());
+    for (int step : {1, 38, 50, 58})
+        EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(part, uint16_t(step), 0, true))), refused) << step;
+    // A section never told takes any length.
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(std::vector<uint8_t>(32, 0x11), 11, 0, true))), accepted);
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(part, 28, 0, true))), accepted);
+    const auto log = panel.Refused();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0].refused, "step 28 part 0 takes 36 bytes, not 35");
+    EXPECT_EQ(log[2].refused, "part 11 is outside step 28");
+    EXPECT_EQ(log[3].refused, "step 1 is only ever read");
+
+    // A panel-owned step keeps its image when the tool writes zeros.
+    panel.SetSection(39, 1, 4);
+    panel.SetPanelOwned(39);
+    panel.SetPart(39, 0, Hex("01 02 03 04"));
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(Hex("00 00 00 00"), 39, 0, true))), accepted);
+    EXPECT_EQ(HexText(panel.Part(39, 0)), "01 02 03 04");
+    EXPECT_EQ(HexText(Ask(panel, lnk::BuildFrame(Hex("00 05 00 00"), 39, 0, true))), accepted);
+    EXPECT_EQ(HexText(panel.Part(39, 0)), "00 05 00 00");
+}
+
+TEST(PanelEmulator, FaultsOfShortStrayAndSplitReplies)
+{
+    emu::PanelEmulator panel;
+    const uint8_t zero[] = {0};
+    panel.SetPart(3, 1, std::vector<uint8_t>(64, 0x33));
+    panel.SetPart(9, 1, std::vector<uint8_t>(64, 0x99));
+    panel.Inject({emu::FaultKind::ShortReply, 9, 1, 0, 0, 10});
+    const auto shortReply = Ask(panel, lnk::BuildFrame(zero, 9, 1, false));
+    ASSERT_EQ(shortReply.size(), 17u);
+    EXPECT_TRUE(lnk::IsFrame(shortReply));
+    EXPECT_EQ(shortReply[3], 0x01);
+    EXPECT_EQ(shortReply[5], 0x99);
+
+    // Carried one message each, a stray frame comes in place of the answer.
+    panel.Inject({emu::FaultKind::StrayFirst, 9, 1, 0, 0, 4, false, 3, -1});
+    const auto stray = Ask(panel, lnk::BuildFrame(zero, 9, 1, false));
+    ASSERT_EQ(stray.size(), 71u);
+    EXPECT_TRUE(lnk::IsFrame(stray));
+    EXPECT_EQ(stray[4], 3);
+    EXPECT_EQ(stray[5], 0x33);
+
+    // A fault bound to a part waits for a request of that part.
+    panel.Inject({emu::FaultKind::Status, 9, 1, 0x82, 0, 4, false, -1, -1, 2});
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 9, 1, false)).size(), 71u);
+    EXPECT_EQ(Ask(panel, lnk::BuildFrame(zero, 9, 2, false)).size(), 8u);
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 
 using namespace lnk;
@@ -104,7 +106,7 @@ TEST_F(ExchangeTest, PanelAnswerByStepAndTransport)
         {"status 83", Status(0x83), true, 24, E::DATACORRUPT, E::DATACORRUPT},
         {"data", {}, false, 24, E::SENDOK, E::SENDOK},
         {"data", {}, false, 1, E::SENDOK, E::SENDOK},
-        {"wrong echo", Kind(FaultKind::WrongEcho), true, 24, E::SENDOK, E::SENDFAULT},
+        {"wrong echo", Kind(FaultKind::WrongEcho), true, 24, E::REPLY, E::SENDFAULT},
         {"bad checksum", Kind(FaultKind::BadChecksum), true, 24, E::REPLY, E::SENDFAULT},
         {"status 82 bad checksum",
          {FaultKind::Status, -1, 1, 0x82, 0, 4, true},
@@ -357,4 +359,97 @@ TEST_F(ReplyWindowTest, ALateReplyNeverAnswersTheNextRequest)
     ASSERT_EQ(Read(4), TError::SENDOK);
     EXPECT_EQ(state.ReplyData[0], 0x44);
     EXPECT_EQ(state.ReplyCount, 64);
+}
+
+// A whole frame ends the read at once, however long TIME OUT is; a reply that has begun still gets
+// its rest; stray bytes behind a whole frame are left for the next request's purge.
+TEST_F(ExchangeTest, SerialReadEndsWithTheFrame)
+{
+    UseSerial();
+    exchange.SetTiming({5000, 3000});
+    panel.SetPart(9, 0, std::vector<uint8_t>(64, 0x42));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Read(9), TError::SENDOK);
+    ASSERT_EQ(Login("000000"), TError::LOGOUT); // an 8-byte status reply
+    EXPECT_LT(clock.elapsed(), 2500);           // each would otherwise wait out TIME OUT
+    EXPECT_EQ(state.RxCount, 8);
+
+    exchange.SetTiming({5000, 400});
+    panel.Inject({FaultKind::SplitReply, 9, 1, 0, 60, 10});
+    ASSERT_EQ(Read(9), TError::SENDOK);
+    EXPECT_EQ(state.RxCount, 71);
+    EXPECT_EQ(state.ReplyData[63], 0x42);
+
+    panel.Inject({FaultKind::Trailing, 9, 1, 0, 0, 5});
+    ASSERT_EQ(Read(9), TError::SENDOK);
+    EXPECT_EQ(state.RxCount, 71);
+    ASSERT_EQ(Read(9), TError::SENDOK); // the stray bytes never reach the next reply
+    EXPECT_EQ(state.RxCount, 71);
+    EXPECT_TRUE(memo.isEmpty());
+}
+
+// A data frame that names another step or part is dropped and the wait goes on; status replies
+// carry no echo and count as they are. The cloud link refuses such a frame (SENDFAULT).
+TEST_F(ExchangeTest, DataFramesMustEchoTheRequest)
+{
+    panel.SetPart(9, 1, std::vector<uint8_t>(64, 0x09));
+    panel.SetPart(3, 1, std::vector<uint8_t>(64, 0x03));
+    panel.SetPart(9, 0, std::vector<uint8_t>(64, 0x90));
+    const emu::Fault strays[] = {
+        {FaultKind::StrayFirst, 9, 1, 0, 0, 4, false, 3, -1}, // another step
+        {FaultKind::StrayFirst, 9, 1, 0, 0, 4, false, -1, 0}, // another part
+    };
+    for (const bool serial : {true, false}) {
+        serial ? UseSerial() : UseCloud();
+        for (const emu::Fault &stray : strays) {
+            SCOPED_TRACE(std::string(serial ? "serial " : "cloud ") + std::to_string(stray.otherStep));
+            panel.Inject(stray);
+            if (serial) {
+                ASSERT_EQ(Read(9, 1), TError::SENDOK);
+                EXPECT_EQ(state.ReplyData[0], 0x09);
+                EXPECT_EQ(state.Received()[kOffCommand1], 0x01);
+                EXPECT_EQ(state.Received()[kOffCommand2], 9);
+            } else {
+                EXPECT_EQ(Read(9, 1), TError::SENDFAULT);
+            }
+        }
+    }
+    // Only a foreign frame arrives: no reply within the window.
+    UseSerial();
+    exchange.SetTiming({150, 10});
+    memo.clear();
+    panel.Inject(Kind(FaultKind::WrongEcho));
+    EXPECT_EQ(Read(9, 1), TError::REPLY);
+    EXPECT_EQ(memo, QStringList{"retry to send..."});
+}
+
+// A data reply shorter than the section expects is a failed exchange on both transports and
+// leaves the reply data as it was; a status reply is never measured; longer replies are taken.
+TEST_F(ExchangeTest, ShortDataRepliesAreFailedExchanges)
+{
+    const uint8_t request[] = {0x00};
+    const auto read = [&](int expected) { return exchange.ErrorSendData(9, 0, request, false, expected); };
+    panel.SetPart(9, 0, std::vector<uint8_t>(64, 0x42));
+    for (const bool serial : {true, false}) {
+        serial ? UseSerial() : UseCloud();
+        SCOPED_TRACE(serial ? "serial" : "cloud");
+        for (const int keep : {0, 10, 63}) {
+            state.ReplyData.fill(0xEE);
+            memo.clear();
+            panel.Inject({FaultKind::ShortReply, 9, 1, 0, 0, keep});
+            EXPECT_EQ(read(64), TError::REPLY) << keep;
+            EXPECT_EQ(state.ReplyData[0], 0xEE);
+            EXPECT_EQ(memo, QStringList{"retry to send..."});
+        }
+        panel.Inject({FaultKind::ShortReply, 9, 1, 0, 0, 10});
+        EXPECT_EQ(read(10), TError::SENDOK);
+        EXPECT_EQ(read(32), TError::SENDOK); // 64 bytes where 32 are due
+        EXPECT_EQ(state.ReplyCount, 64);
+        panel.Inject({FaultKind::ShortReply, 9, 1, 0, 0, 0});
+        EXPECT_EQ(read(0), TError::SENDOK); // 0: any length
+        panel.Inject(Status(0x00));
+        EXPECT_EQ(read(64), TError::SENDOK);
+        EXPECT_TRUE(state.ReplyWasStatus);
+    }
 }

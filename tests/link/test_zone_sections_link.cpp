@@ -255,3 +255,85 @@ TEST_F(ZoneSectionLink, OutputLinksTravelInThreePartsAndComeBack)
     EXPECT_EQ(linksOf(10), (Links{{8, ZoneText(8, "_Nome")}, {9, ZoneText(9, "_Nome")}}));
     EXPECT_EQ(linksOf(5), Links{});
 }
+
+// A reply that comes too late for part 0 arrives while part 1 is awaited: it is dropped and part
+// 1's own reply is decoded.
+TEST_F(ZoneSectionLink, LateReplyOfAnEarlierPartIsNeverTakenForTheNextOne)
+{
+    for (int part = 0; part < 8; ++part)
+        panel.SetPart(7, part, Image("", 64, part == 0 ? 0x53 : 0x54)); // part 0 SMS, the others Call + SMS
+    panel.Inject({emu::FaultKind::Hold, 7, 1, 0, 0, 4, false, -1, -1, 0});
+    EXPECT_EQ(link.codec().LogIn(7, 0, false), TError::REPLY);
+    EXPECT_EQ(link.codec().LogIn(7, 0, false), TError::LOGINADMIN); // the runner's retry
+    // The held part-0 answer goes out just after the part-1 request, ahead of part 1's own reply.
+    panel.SetRequestLog([this](const emu::Request &r) {
+        if (r.Step() == 7 && r.Part() == 1) panel.ReleaseHeld();
+    });
+    panel.Inject({emu::FaultKind::LateReply, 7, 1, 0, 40, 4, false, -1, -1, 1});
+    for (int part = 1; part < 8; ++part)
+        ASSERT_EQ(link.codec().LogIn(7, uint8_t(part), false), TError::LOGINADMIN) << part;
+    panel.SetRequestLog(nullptr);
+    EXPECT_TRUE(panel.WaitAllDelivered(1000));
+    EXPECT_EQ(ZoneText(8, "_TipoChiamataTel8"), "SMS");
+    EXPECT_EQ(ZoneText(9, "_TipoChiamataTel1"), "Call + SMS");
+    EXPECT_EQ(ZoneText(16, "_TipoChiamataTel8"), "Call + SMS");
+}
+
+// The panel's frame for step 3 arrives just after a step-9 request: it is not the sirens' reply.
+TEST_F(ZoneSectionLink, FrameOfAnotherStepIsDropped)
+{
+    panel.SetPart(3, 0, Image("", 64, 0x49)); // 'I' would read as "Interna"
+    panel.SetPart(9, 0, Image("", 64, 0x45)); // 'E' Externa
+    panel.Inject({emu::FaultKind::StrayFirst, 9, 1, 0, 0, 4, false, 3, -1});
+    ASSERT_EQ(link.codec().LogIn(9, 0, false), TError::LOGINADMIN);
+    EXPECT_EQ(ZoneText(1, "_AttSirIngresso"), "Externa");
+    EXPECT_EQ(ZoneText(64, "_AttSirIngresso"), "Externa");
+}
+
+namespace {
+
+// Every value of every zone, as text.
+QStringList ZoneValues(TDM &dm)
+{
+    QStringList values;
+    auto cursor = dm.CDSet_Ingressi.clone();
+    for (cursor->first(); !cursor->eof(); cursor->next())
+        for (int f = 0; f < cursor->fieldCount(); ++f)
+            values << cursor->field(f).asString();
+    return values;
+}
+
+} // namespace
+
+// Short and empty data replies, to one-part and to gathered sections, are retried like damaged
+// replies and then end the transfer without an answer; no zone changes and nothing reports success.
+TEST_F(ZoneSectionLink, ShortRepliesEndTheTransferWithTheZonesUnchanged)
+{
+    for (int part = 0; part < 8; ++part) {
+        panel.SetPart(7, part, Image("", 64, 0x53));
+        panel.SetPart(9, part, Image("", 64, 0x45));
+    }
+    const QStringList before = ZoneValues(dm);
+    const struct
+    {
+        int step;
+        int part;
+        int keep;
+    } cases[] = {{9, 0, 10}, {9, 0, 0}, {7, 0, 0}, {7, 7, 10}, {7, 3, 63}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + " part " + std::to_string(c.part) + " keeps " +
+                     std::to_string(c.keep));
+        panel.ClearFaults();
+        panel.ClearRequests();
+        panel.Inject({emu::FaultKind::ShortReply, c.step, -1, 0, 0, c.keep, false, -1, -1, c.part});
+        view = emu::RecordingView();
+        QSignalSpy finished(&link.Runner(), &TransferRunner::Finished);
+        ASSERT_TRUE(link.RunTestStep(c.step, false));
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_EQ(finished.first().at(0).toInt(), kEndNoAnswer); // as for a damaged reply
+        EXPECT_FALSE(view.messages.contains(QString::fromUtf8("Operación exitosa")));
+        EXPECT_EQ(view.allProgressLines.count("retry to send..."), 4);
+        EXPECT_EQ(int(panel.Requests().size()), 1 + c.part + 4); // login, the good parts, four tries
+        EXPECT_EQ(ZoneValues(dm), before);
+    }
+}

@@ -108,8 +108,11 @@ TEST_F(TransferTest, SilentPanelGetsSixLoginsOnTheCloud)
 TEST_F(TransferTest, StepWithoutACodecFailsWithItsEnd)
 {
     UseSerial();
-    EXPECT_EQ(Run(kCmdTestRead), kEndTimeout); // the test script starts as 0, 62, 63
-    EXPECT_EQ(panel.Requests().size(), 1u);
+    // The fixture registers no section; step 31 is given no codec here.
+    link.State().TempRecvScript[1] = 31;
+    ASSERT_EQ(link.Registry().Find(31), nullptr);
+    EXPECT_EQ(Run(kCmdTestRead), StepTable(31)->failureEnd);
+    EXPECT_EQ(panel.Requests().size(), 1u); // the login alone: nothing was sent for step 31
 }
 
 TEST_F(TransferTest, WrongRemoteManagementCode)

@@ -152,6 +152,21 @@ void PanelEmulator::SetPart(int step, int part, const std::vector<uint8_t> &byte
     image_[{step, part}] = bytes;
 }
 
+void PanelEmulator::SetPanelOwned(int step, bool owned)
+{
+    std::lock_guard lock(mutex_);
+    panelOwned_[step] = owned;
+}
+
+std::vector<Request> PanelEmulator::Refused() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Request> refused;
+    for (const Request &r : requests_)
+        if (!r.refused.empty()) refused.push_back(r);
+    return refused;
+}
+
 std::vector<uint8_t> PanelEmulator::Part(int step, int part) const
 {
     std::lock_guard lock(mutex_);
@@ -281,10 +296,11 @@ void PanelEmulator::HandleInput()
     }
 }
 
-bool PanelEmulator::TakeFault(int step, Fault &out)
+bool PanelEmulator::TakeFault(int step, int part, Fault &out)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->step >= 0 && it->step != step) continue;
+        if (it->part >= 0 && it->part != part) continue;
         out = *it;
         if (it->count > 0 && --it->count == 0) faults_.erase(it);
         return true;
@@ -304,12 +320,26 @@ std::vector<uint8_t> PanelEmulator::NormalAnswer(const Request &req)
     // The event log names its block in DATA; every other section in COMMAND1.
     const int part = req.Step() == 50 ? (req.data.empty() ? 0 : req.data[0]) : req.Part();
     const int length = LengthOf(req.Step(), part);
-    auto &stored = image_[{req.Step(), part}];
-    stored.resize(static_cast<std::size_t>(length), 0);
     if (req.IsWrite()) {
+        const int step = req.Step();
+        const auto told = geometry_.find(step);
+        if (step == 1 || step == 38 || step == 50 || step == 58)
+            refusal_ = "step " + std::to_string(step) + " is only ever read";
+        else if (told != geometry_.end() && part >= told->second.first)
+            refusal_ = "part " + std::to_string(part) + " is outside step " + std::to_string(step);
+        else if (told != geometry_.end() && static_cast<int>(req.data.size()) != length)
+            refusal_ = "step " + std::to_string(step) + " part " + std::to_string(part) + " takes " +
+                       std::to_string(length) + " bytes, not " + std::to_string(req.data.size());
+        if (!refusal_.empty()) return StatusFrame(lnk::kStatusInvalidPacket);
+        auto &stored = image_[{step, part}];
+        stored.resize(static_cast<std::size_t>(length), 0);
+        const bool zeros = std::all_of(req.data.begin(), req.data.end(), [](uint8_t b) { return b == 0; });
+        if (zeros && panelOwned_[step]) return StatusFrame(lnk::kStatusAccepted);
         std::copy_n(req.data.begin(), std::min(req.data.size(), stored.size()), stored.begin());
         return StatusFrame(lnk::kStatusAccepted);
     }
+    auto &stored = image_[{req.Step(), part}];
+    stored.resize(static_cast<std::size_t>(length), 0);
     auto reply = lnk::BuildFrame(stored, req.command2, 0, false);
     reply[lnk::kOffCommand1] = req.command1; // echo as received
     reply[reply.size() - 2] = lnk::CalchekByte(reply);
@@ -334,8 +364,10 @@ PanelEmulator::Outcome PanelEmulator::Process(const std::vector<uint8_t> &raw)
         requests_.push_back(req);
         log = log_;
         Fault fault;
-        const bool faulty = TakeFault(req.Step(), fault);
+        const bool faulty = TakeFault(req.Step(), req.Part(), fault);
+        refusal_.clear();
         out.answer = NormalAnswer(req); // a write is stored whatever the answer
+        if (!refusal_.empty()) requests_.back().refused = refusal_;
         if (faulty) {
             switch (fault.kind) {
             case FaultKind::Silence:
@@ -363,6 +395,35 @@ PanelEmulator::Outcome PanelEmulator::Process(const std::vector<uint8_t> &raw)
             case FaultKind::Status:
                 out.answer = StatusFrame(fault.status);
                 break;
+            case FaultKind::ShortReply: {
+                if (out.answer.size() < 8) break; // a status answer stays as it is
+                std::vector<uint8_t> data(out.answer.begin() + lnk::kOffData, out.answer.end() - 2);
+                data.resize(std::clamp<std::size_t>(fault.keepBytes, 0, data.size()));
+                const uint8_t c1 = out.answer[lnk::kOffCommand1];
+                out.answer = lnk::BuildFrame(data, req.command2, 0, false);
+                out.answer[lnk::kOffCommand1] = c1;
+                out.answer[out.answer.size() - 2] = lnk::CalchekByte(out.answer);
+                break;
+            }
+            case FaultKind::StrayFirst: {
+                const int step = fault.otherStep >= 0 ? fault.otherStep : req.command2;
+                const int part = fault.otherPart >= 0 ? fault.otherPart : req.Part();
+                std::vector<uint8_t> data = image_[{step, part}];
+                data.resize(static_cast<std::size_t>(std::max(1, LengthOf(step, part))), 0);
+                out.stray =
+                    lnk::BuildFrame(data, static_cast<uint16_t>(step), static_cast<uint8_t>(part), false);
+                break;
+            }
+            case FaultKind::SplitReply: {
+                const std::size_t keep = std::clamp<std::size_t>(fault.keepBytes, 0, out.answer.size());
+                out.head.assign(out.answer.begin(), out.answer.begin() + static_cast<long>(keep));
+                out.answer.erase(out.answer.begin(), out.answer.begin() + static_cast<long>(keep));
+                out.dueMs = NowMs() + fault.delayMs;
+                break;
+            }
+            case FaultKind::Trailing:
+                out.answer.insert(out.answer.end(), std::size_t(std::max(0, fault.keepBytes)), uint8_t(0xEE));
+                break;
             }
             if (fault.damageChecksum && out.answer.size() >= 2) out.answer[out.answer.size() - 2] ^= 0x01;
         }
@@ -376,6 +437,8 @@ void PanelEmulator::Serve(const std::vector<uint8_t> &raw)
 {
     Outcome out = Process(raw);
     if (out.silent) return;
+    if (!out.stray.empty()) WriteOut(out.stray);
+    if (!out.head.empty()) WriteOut(out.head);
     if (out.dueMs != 0) {
         {
             std::lock_guard lock(mutex_);
@@ -390,7 +453,10 @@ std::optional<std::vector<uint8_t>> PanelEmulator::Answer(const std::vector<uint
 {
     Outcome out = Process(request);
     if (out.silent || out.dueMs < 0) return std::nullopt;
-    return out.answer;
+    // One frame per message: a stray frame comes in place of the answer, a split answer whole.
+    if (!out.stray.empty()) return out.stray;
+    out.head.insert(out.head.end(), out.answer.begin(), out.answer.end());
+    return out.head;
 }
 
 void PanelEmulator::FlushDue()

@@ -27,7 +27,8 @@ struct Request
     uint8_t command1 = 0;
     uint8_t command2 = 0;
     std::vector<uint8_t> data;
-    bool valid = false; // checksum and end byte were right
+    bool valid = false;  // checksum and end byte were right
+    std::string refused; // why a write was answered 0x83 instead of stored; empty when it was taken
 
     bool IsWrite() const { return (command1 & 0x80) != 0; }
     int Step() const { return command2; }
@@ -43,6 +44,10 @@ enum class FaultKind {
     Hold,        // the normal answer, kept back until ReleaseHeld()
     WrongEcho,   // a well-formed data answer naming another step and part
     Status,      // an 8-byte status reply with `status` instead of the normal answer
+    ShortReply,  // the normal data answer with only its first `keepBytes` DATA bytes (a valid frame)
+    StrayFirst,  // the panel's data frame for `otherStep` / `otherPart` (its image), then the normal answer
+    SplitReply,  // the first `keepBytes` bytes of the normal answer now, the rest after `delayMs`
+    Trailing,    // the normal answer followed by `keepBytes` stray bytes (0xEE)
 };
 
 struct Fault
@@ -54,12 +59,20 @@ struct Fault
     int delayMs = 0;
     int keepBytes = 4;
     bool damageChecksum = false; // also flip the CHKSUM of whatever answer the fault gives
+    int otherStep = -1;          // StrayFirst: the step the stray frame names; -1 the request's
+    int otherPart = -1;          // StrayFirst: the part it names; -1 the request's
+    int part = -1;               // the part (COMMAND1) it applies to; -1 any
 };
 
 // A fake LT560 on the master side of a pseudo-terminal. The tool opens SlavePath() as its serial
 // port. The panel holds a byte image of every part of every section, answers reads with a data
 // frame echoing COMMAND1/COMMAND2, stores writes and answers status 0x00, checks the login code
 // and logs every request. It runs on its own thread.
+//
+// Writes it refuses (status 0x83, the reason in the request's `refused`): a write to a step that is
+// only ever read (1, 38, 50, 58), and, for a section whose geometry it was told, a write whose DATA
+// is not the part's length or whose part lies outside the section. A panel-owned step
+// (SetPanelOwned) keeps its image when the tool writes a part of zeros.
 class PanelEmulator
 {
   public:
@@ -87,6 +100,10 @@ class PanelEmulator
     int PartLength(int step, int part = 0) const;
     int PartCount(int step) const; // 0 when not told
     void SetPart(int step, int part, const std::vector<uint8_t> &bytes);
+    // A step whose image is the panel's own: a written part of zeros leaves it as it is (answered 0x00).
+    void SetPanelOwned(int step, bool owned = true);
+    // The requests whose write was refused.
+    std::vector<Request> Refused() const;
     std::vector<uint8_t> Part(int step, int part) const;
 
     void Inject(const Fault &fault);
@@ -121,7 +138,9 @@ class PanelEmulator
     {
         std::vector<uint8_t> answer;
         bool silent = false;
-        long long dueMs = 0; // 0 now, -1 held, else when
+        long long dueMs = 0;        // 0 now, -1 held, else when
+        std::vector<uint8_t> stray; // a whole frame written at once, ahead of the answer
+        std::vector<uint8_t> head;  // the first bytes of a split answer, written at once
     };
 
     void Run();
@@ -129,7 +148,7 @@ class PanelEmulator
     void HandleInput();
     void Serve(const std::vector<uint8_t> &raw);
     std::vector<uint8_t> NormalAnswer(const Request &req);
-    bool TakeFault(int step, Fault &out);
+    bool TakeFault(int step, int part, Fault &out);
     void WriteOut(const std::vector<uint8_t> &bytes);
     void FlushDue();
     long long NowMs() const;
@@ -152,6 +171,8 @@ class PanelEmulator
     std::map<int, std::pair<int, int>> geometry_;    // step -> (parts, part length)
     std::map<std::pair<int, int>, int> partLengths_; // (step, part) -> its own length
     std::map<std::pair<int, int>, std::vector<uint8_t>> image_;
+    std::map<int, bool> panelOwned_;
+    std::string refusal_; // why NormalAnswer refused the request it just answered
     std::deque<Fault> faults_;
     std::vector<Pending> pending_;
     std::vector<Request> requests_;
