@@ -320,3 +320,25 @@ TEST_F(PartitionsPageTest, GroupLinksKeepTheirSelectionOnTheSameGroupOnly)
     ASSERT_EQ(Run(7, true), 63);
     EXPECT_EQ(panel.Part(22, 0).at(2), 0x09); // group 3: partitions 1 and 4
 }
+
+TEST_F(PartitionsPageTest, PartitionsScriptWritesAndReadsExitTimesAndMessages)
+{
+    ASSERT_NE(Page(), nullptr);
+    lnk::RegisterSections(link.Registry(), dm);
+    panel.ConfigureFrom(link.Registry());
+    UseSerial();
+    SetRow(dm.CDSet_Parziali, 2, QStringLiteral("_TempoUscita"), 45);
+    SetRow(dm.CDSet_Parziali, 2, QStringLiteral("_IMsg1"), 40);
+    ASSERT_EQ(Run(6, true), 63) << view.messages.join(u'|').toStdString();
+    EXPECT_EQ(panel.Part(20, 0).at(1), 45);
+
+    SetRow(dm.CDSet_Parziali, 2, QStringLiteral("_TempoUscita"), 0);
+    SetRow(dm.CDSet_Parziali, 2, QStringLiteral("_IMsg1"), 0);
+    ASSERT_EQ(Run(6, false), 63);
+    dm.CDSet_Parziali.setRecNo(2);
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_TempoUscita").asInteger(), 45);
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_IMsg1").asInteger(), 40);
+    auto words = dm.CDSet_Messaggi.clone(false);
+    words->setRecNo(41);
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_Msg1").asString(), words->fieldByName("_Messaggio").asString());
+}
