@@ -117,6 +117,11 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
 
     // A read of the codes changes the code length: the code column follows.
     m_parVariWatch.watch(&dm.CDSet_ParVari, [this](const ds::DatasetEvent &) { m_grid->refreshGrid(); });
+    m_usersWatch.watch(&dm.CDSet_Utenti,
+                       [this](const ds::DatasetEvent &e) { codeChanged(m_dm.CDSet_Utenti, Codice, e); });
+    m_installationWatch.watch(&dm.CDSet_Tarnovelle, [this](const ds::DatasetEvent &e) {
+        codeChanged(m_dm.CDSet_Tarnovelle, QStringLiteral("_PswInstallatore"), e);
+    });
 }
 
 UsersPage::~UsersPage() = default;
@@ -164,6 +169,21 @@ int UsersPage::CodeDigits() const
     ds::Dataset &p = m_dm.CDSet_ParVari;
     if (!p.active() || p.isEmpty()) return 6;
     return p.fieldByName(Lunghezza).asInteger() == 1 ? 4 : 6;
+}
+
+QString UsersPage::NoCodeText() const
+{
+    return QString(CodeDigits(), QLatin1Char('-'));
+}
+
+void UsersPage::codeChanged(ds::Dataset &dataset, const QString &field, const ds::DatasetEvent &event)
+{
+    if (event.kind != ds::DatasetEventKind::FieldChanged || event.fieldIndex != dataset.fieldIndex(field))
+        return;
+    ds::Field &f = dataset.fieldByName(field);
+    if (!f.asString().isEmpty()) return;
+    if (dataset.state() != ds::DatasetState::Edit && dataset.state() != ds::DatasetState::Insert) return;
+    f.setString(NoCodeText());
 }
 
 void UsersPage::setCodesShown(bool shown)

@@ -50,6 +50,8 @@ class UsersPage : public QWidget, public MainWindowPage
 
     // The digits a code holds in the current mode: 4 or 6.
     int CodeDigits() const;
+    // The text of no code in the current mode: "----" or "------".
+    QString NoCodeText() const;
 
     // ---- Handlers
     void DBGridUtentiCellClick(int column);
@@ -59,6 +61,8 @@ class UsersPage : public QWidget, public MainWindowPage
   private:
     void paintUsers(GridCell &cell);
     void usersFocus(int row, int column);
+    // A code cleared in an editor becomes the no-code text of the mode.
+    void codeChanged(ds::Dataset &dataset, const QString &field, const ds::DatasetEvent &event);
 
     TDM &m_dm;
     ComboChangeDispatch *m_dispatch = nullptr;
@@ -71,4 +75,6 @@ class UsersPage : public QWidget, public MainWindowPage
     DBRadioGroup *m_codeLength = nullptr;
     QCheckBox *m_showCodes = nullptr;
     DatasetWatch m_parVariWatch;
+    DatasetWatch m_usersWatch;
+    DatasetWatch m_installationWatch;
 };

@@ -138,6 +138,29 @@ TEST_F(UsersPageTest, TypedColumnsEditOneRowTheOthersEverySelectedRow)
     EXPECT_FALSE(page->privilegeCombo()->isVisible());
 }
 
+TEST_F(UsersPageTest, ClearingACodeStoresTheNoCodeTextOfTheMode)
+{
+    auto *page = Build<UsersPage>(UsersPage::Entry());
+    ShowPage(0);
+    DBGrid *g = page->usersGrid();
+    const int code = g->columnOfField(QStringLiteral("_Codice"));
+    for (const int mode : {0, 1}) {
+        SetCodeMode(mode);
+        const QString none = mode == 1 ? QStringLiteral("----") : QStringLiteral("------");
+        EXPECT_EQ(page->NoCodeText(), none);
+        SetRow(dm.CDSet_Utenti, 2, QStringLiteral("_Codice"), QStringLiteral("2580"));
+        ASSERT_TRUE(g->tableModel()->setData(g->tableModel()->index(1, code), QString(), Qt::EditRole));
+        PostWhenEditing(dm.CDSet_Utenti);
+        dm.CDSet_Utenti.setRecNo(2);
+        EXPECT_EQ(dm.CDSet_Utenti.fieldByName("_Codice").asString(), none) << mode;
+
+        page->installerCode()->setText(QString());
+        page->installerCode()->updateRecord();
+        PostWhenEditing(dm.CDSet_Tarnovelle);
+        EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName("_PswInstallatore").asString(), none) << mode;
+    }
+}
+
 TEST_F(UsersPageTest, UsersScriptReadsAndWritesEveryUserSection)
 {
     auto *page = Build<UsersPage>(UsersPage::Entry());
