@@ -195,6 +195,12 @@ std::vector<ds::Dataset *> PartitionSectionCodec::TouchedDatasets(TDM &dm) const
     }
 }
 
+QStringList PartitionSectionCodec::NonSurvivingFields() const
+{
+    if (step_ != 22) return {};
+    return {QStringLiteral("CDSet_Partial._Enable"), QStringLiteral("CDSet_Partial._default")};
+}
+
 void PartitionSectionCodec::Decode(CodecContext &ctx)
 {
     if (ctx.part != 0) throw CodecError("part outside the section");

@@ -31,6 +31,9 @@ class PartitionSectionCodec : public SectionCodec
     int PartLength(int part) const override;
     std::vector<ds::Dataset *> TouchedDatasets(TDM &dm) const override;
 
+    // Section 22 rebuilds the link rows from _ID and _Nome only.
+    QStringList NonSurvivingFields() const override;
+
     void Decode(CodecContext &ctx) override;
     void Encode(CodecContext &ctx, std::span<uint8_t> data) override;
 
