@@ -3,6 +3,7 @@
 // commands, and the pages' transfers against the panel emulator.
 #include "link/sections/sections.h"
 #include "store/picklists.h"
+#include "store/storehooks.h"
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/pages/users/partitionspage.h"
@@ -190,7 +191,20 @@ TEST_F(UsersPageTest, UsersScriptReadsAndWritesEveryUserSection)
     dm.CDSet_Tarnovelle.edit();
     dm.CDSet_Tarnovelle.fieldByName("_PswInstallatore").setString("999999");
     dm.CDSet_Tarnovelle.post();
+    // The store's duplicate-code warnings stay silent while the transfer writes the codes it reads.
+    struct Hooks : StoreHooks
+    {
+        const lnk::PanelLink *link = nullptr;
+        QStringList warnings;
+        bool transferBusy() const override { return link->IsBusy(); }
+        void warn(const QString &text) override { warnings << text; }
+    } hooks;
+    hooks.link = &link;
+    dm.setHooks(&hooks);
+    SetRow(dm.CDSet_Utenti, 4, QStringLiteral("_Codice"), QStringLiteral("4321--"));
     ASSERT_EQ(Run(0, false), 63);
+    dm.setHooks(nullptr);
+    EXPECT_TRUE(hooks.warnings.isEmpty()) << hooks.warnings.join(u'|').toStdString();
     dm.CDSet_Utenti.setRecNo(3);
     EXPECT_EQ(dm.CDSet_Utenti.fieldByName("_Nome").asString(), "LUCIA");
     EXPECT_EQ(dm.CDSet_Utenti.fieldByName("_Codice").asString(), "4321--");
