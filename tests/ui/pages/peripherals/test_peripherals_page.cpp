@@ -14,11 +14,12 @@
 #include "ui/pages/peripherals/ledrowspanel.h"
 #include "ui/pages/peripherals/peripheralspage.h"
 
+#include "ui/support/pagefixture.h"
+
 #include "platform/ui/scripteddialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSplitter>
@@ -30,20 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-QString ScreenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-}
 
 QVariant Value(ds::Dataset &d, int recNo, const char *field)
 {
@@ -61,19 +48,25 @@ void Write(ds::Dataset &d, int recNo, const char *field, const QVariant &value)
     c->post();
 }
 
-// The page in a window of its own, over a new installation of a model.
-class PageHost
+// The page built as the main window builds it, on page 3, over an installation of a model (a new
+// installation beside the fixture's LT560 for another model).
+class PeripheralsPageTest : public PageFixture
 {
-  public:
-    void Open(TDM &dm)
+  protected:
+    void SetUp() override
     {
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        page = new PeripheralsPage(dm, nullptr, nullptr, window.get());
-        layout->addWidget(page);
-        window->resize(1078, 640);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        PageFixture::SetUp();
+        if (!HasFatalFailure() && Model() == PanelModelLT560) Open();
+    }
+    virtual int Model() const { return PanelModelLT560; }
+
+    void Open()
+    {
+        if (Model() != PanelModelLT560) dm.AddDataSet(Model());
+        page = Build<PeripheralsPage>(PeripheralsPage::Entry());
+        ASSERT_NE(page, nullptr);
+        window = &host->window();
+        ShowPage(3);
     }
 
     void SubPage(int index)
@@ -94,39 +87,35 @@ class PageHost
         Click(grid, row, grid->columnOfField(QString::fromLatin1(field)));
     }
 
-    std::unique_ptr<QWidget> window;
-    PeripheralsPage *page = nullptr;
-};
-
-class PeripheralsPageTest : public ::testing::Test, public PageHost
-{
-  protected:
-    void SetUp() override { Start(PanelModelLT560); }
-
-    void Start(int model)
-    {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm = std::make_unique<TDM>();
-        dm->setFactoryDefaults(defaults.get());
-        dm->AddDataSet(model);
-        Open(*dm);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        dm.reset();
-    }
-
-    QString Key(int keypad, const char *field) { return Value(dm->CDSet_Tastiere, keypad, field).toString(); }
+    QString Key(int keypad, const char *field) { return Value(dm.CDSet_Tastiere, keypad, field).toString(); }
     bool Flag(ds::Dataset &d, int recNo, const char *field) { return Value(d, recNo, field).toBool(); }
 
     platform::ScriptedDialogs dialogs;
     platform::DialogsOverride useDialogs{dialogs};
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
-    std::unique_ptr<TDM> dm;
+    PeripheralsPage *page = nullptr;
+    QWidget *window = nullptr;
+};
+
+class PeripheralsPageGprsTest : public PeripheralsPageTest
+{
+  protected:
+    int Model() const override { return 7; } // neither a GSM nor an IP module
+    void SetUp() override
+    {
+        PeripheralsPageTest::SetUp();
+        Open();
+    }
+};
+
+class PeripheralsPageEightKeypadsTest : public PeripheralsPageTest
+{
+  protected:
+    int Model() const override { return 3; }
+    void SetUp() override
+    {
+        PeripheralsPageTest::SetUp();
+        Open();
+    }
 };
 
 } // namespace
@@ -134,8 +123,10 @@ class PeripheralsPageTest : public ::testing::Test, public PageHost
 TEST_F(PeripheralsPageTest, GridsCarryTheirNamesColumnsAndTitles)
 {
     ASSERT_EQ(page->pageControl()->objectName(), "PageControl_Periferiche");
-    EXPECT_EQ(page->pageControl()->tabText(0), "Expansion");
-    EXPECT_EQ(page->pageControl()->tabText(1), "Teclado/Tec RFID");
+    EXPECT_EQ(page->pageControl()->widget(0)->objectName(), "TabSheet23");
+    EXPECT_EQ(page->pageControl()->widget(1)->objectName(), "TabSheet26");
+    EXPECT_TRUE(page->pageControl()->widget(0)->isAncestorOf(page->zoneExpansionsGrid()));
+    EXPECT_TRUE(page->pageControl()->widget(1)->isAncestorOf(page->ledPanel()));
     struct Grid
     {
         const char *name;
@@ -143,20 +134,20 @@ TEST_F(PeripheralsPageTest, GridsCarryTheirNamesColumnsAndTitles)
         QStringList titles;
         ds::Dataset *dataset;
     } grids[] = {
-        {"DBGrid12", "GroupBox18", {"N°", "ETIQUETA", "HALIBITAR"}, &dm->CDSet_ExpIngressi},
-        {"DBGrid13", "GroupBox20", {"N°", "ETIQUETA", "HALIBITAR"}, &dm->CDSet_ExpUscite},
-        {"DBGrid14", "GroupBox58", {"N°", "ETIQUETA", "HALIBITAR"}, &dm->CDSet_ExpRadio},
-        {"DBGrid41", "GroupBox63", {"N°", "ETIQUETA", "HALIBITAR"}, &dm->CDSet_ExpGSM},
-        {"DBGrid42", "GroupBox123", {"N°", "ETIQUETA", "HALIBITAR"}, &dm->CDSet_ExpIP},
+        {"DBGrid12", "GroupBox18", {"N°", "ETIQUETA", "HALIBITAR"}, &dm.CDSet_ExpIngressi},
+        {"DBGrid13", "GroupBox20", {"N°", "ETIQUETA", "HALIBITAR"}, &dm.CDSet_ExpUscite},
+        {"DBGrid14", "GroupBox58", {"N°", "ETIQUETA", "HALIBITAR"}, &dm.CDSet_ExpRadio},
+        {"DBGrid41", "GroupBox63", {"N°", "ETIQUETA", "HALIBITAR"}, &dm.CDSet_ExpGSM},
+        {"DBGrid42", "GroupBox123", {"N°", "ETIQUETA", "HALIBITAR"}, &dm.CDSet_ExpIP},
         {"DBGrid18",
          "GroupBox19",
          {"N°", "ETIQUETA", "HALIBITAR", "SONIDO TECLADO", "SONIDO ZONA RETARDADA", "SONIDO TIEMPO DE SALIDA",
           "CHIME", "T1", "T2"},
-         &dm->CDSet_Tastiere},
+         &dm.CDSet_Tastiere},
         {"DBGrid17",
          "GroupBox21",
          {"N°", "ETIQUETA", "HALIBITAR", "SONIDO ZONA RETARDADA", "SONIDO TIEMPO DE SALIDA", "CHIME"},
-         &dm->CDSet_Prese},
+         &dm.CDSet_Prese},
     };
     for (const Grid &g : grids) {
         SCOPED_TRACE(g.name);
@@ -203,11 +194,11 @@ TEST_F(PeripheralsPageTest, ThePanelsOwnKeypadHasFixedKeysAndStaysEnabled)
         Click(g, 2, key);
         EXPECT_FALSE(page->keyCombo()->isVisible()) << key;
     }
-    ASSERT_TRUE(Flag(dm->CDSet_Tastiere, 3, "_Enable"));
+    ASSERT_TRUE(Flag(dm.CDSet_Tastiere, 3, "_Enable"));
     for (int i = 0; i < 2; ++i) {
         Click(g, 2, "_Enable");
-        EXPECT_TRUE(Flag(dm->CDSet_Tastiere, 3, "_Enable"));
-        EXPECT_TRUE(Flag(dm->CDSet_Tastiere, 3, "_Sound1")) << "its beeps stay";
+        EXPECT_TRUE(Flag(dm.CDSet_Tastiere, 3, "_Enable"));
+        EXPECT_TRUE(Flag(dm.CDSet_Tastiere, 3, "_Sound1")) << "its beeps stay";
     }
     // Keypads 1 and 2 open the combo.
     Click(g, 0, "_M1");
@@ -219,7 +210,7 @@ TEST_F(PeripheralsPageTest, ThePanelsOwnKeypadHasFixedKeysAndStaysEnabled)
 
     // Crossed key cells: the cell is filled and crossed over its text. Keypad 1's framed cell, left
     // empty, holds only its size grip; keypad 3's holds the cross and none of "No configurada".
-    Write(dm->CDSet_Tastiere, 1, "_M2", "");
+    Write(dm.CDSet_Tastiere, 1, "_M2", "");
     Settle();
     const auto dark = [&](int row) {
         const QImage shot = g->viewport()->grab(g->cellRect(row, g->columnOfField("_M2"))).toImage();
@@ -230,7 +221,7 @@ TEST_F(PeripheralsPageTest, ThePanelsOwnKeypadHasFixedKeysAndStaysEnabled)
         return n;
     };
     const int crossed = dark(2);
-    Write(dm->CDSet_Tastiere, 3, "_M2", "otro texto mas largo");
+    Write(dm.CDSet_Tastiere, 3, "_M2", "otro texto mas largo");
     Settle();
     EXPECT_EQ(dark(2), crossed) << "the text does not show through";
     EXPECT_GT(crossed, dark(0) + 20);
@@ -241,8 +232,8 @@ TEST_F(PeripheralsPageTest, EnableAndBeepClicksKeepEachOtherInStep)
     SubPage(1);
     DBGrid *keys = page->keypadsGrid();
     DBGrid *sockets = page->socketsGrid();
-    ds::Dataset &k = dm->CDSet_Tastiere;
-    ds::Dataset &s = dm->CDSet_Prese;
+    ds::Dataset &k = dm.CDSet_Tastiere;
+    ds::Dataset &s = dm.CDSet_Prese;
     const auto beeps = [&](ds::Dataset &d, int row, int count) {
         QString t;
         for (int j = 1; j <= count; ++j)
@@ -285,9 +276,9 @@ TEST_F(PeripheralsPageTest, EnableAndBeepClicksKeepEachOtherInStep)
     // Expansion grids toggle their enable flag.
     SubPage(0);
     Click(page->outputExpansionsGrid(), 1, "_Enable");
-    EXPECT_TRUE(Flag(dm->CDSet_ExpUscite, 2, "_Enable"));
+    EXPECT_TRUE(Flag(dm.CDSet_ExpUscite, 2, "_Enable"));
     Click(page->outputExpansionsGrid(), 1, "_Enable");
-    EXPECT_FALSE(Flag(dm->CDSet_ExpUscite, 2, "_Enable"));
+    EXPECT_FALSE(Flag(dm.CDSet_ExpUscite, 2, "_Enable"));
 }
 
 TEST_F(PeripheralsPageTest, KeyCellsOfferTheTargetsNoKeyUsesYet)
@@ -299,9 +290,9 @@ TEST_F(PeripheralsPageTest, KeyCellsOfferTheTargetsNoKeyUsesYet)
     QStringList list;
     EXPECT_EQ(page->GetListM1M2(list),
               (QStringList{"No configurada", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    Write(dm->CDSet_Uscite, 2, "_Nome", "SALIDA PLACA");
-    Write(dm->CDSet_Uscite, 3, "_Nome", "LUZ");
-    Write(dm->CDSet_Uscite, 14, "_Nome", "SIRENA");
+    Write(dm.CDSet_Uscite, 2, "_Nome", "SALIDA PLACA");
+    Write(dm.CDSet_Uscite, 3, "_Nome", "LUZ");
+    Write(dm.CDSet_Uscite, 14, "_Nome", "SIRENA");
 
     SubPage(1);
     DBGrid *g = page->keypadsGrid();
@@ -312,7 +303,7 @@ TEST_F(PeripheralsPageTest, KeyCellsOfferTheTargetsNoKeyUsesYet)
     Q_EMIT page->keyCombo()->activated(page->keyCombo()->findText("4"));
     Settle();
     EXPECT_EQ(Key(1, "_M1"), "4");
-    EXPECT_EQ(dm->CDSet_Tastiere.state(), ds::DatasetState::Browse);
+    EXPECT_EQ(dm.CDSet_Tastiere.state(), ds::DatasetState::Browse);
     EXPECT_FALSE(page->keyCombo()->isVisible());
 
     // Taken: not offered to any other key; the key's own cell offers it after "No configurada".
@@ -331,7 +322,7 @@ TEST_F(PeripheralsPageTest, KeyCellsOfferTheTargetsNoKeyUsesYet)
     EXPECT_EQ(Key(1, "_M1"), "4");
     EXPECT_TRUE(page->TestKeyM1M2("4"));
     EXPECT_FALSE(page->TestKeyM1M2("5"));
-    EXPECT_EQ(dm->CDSet_Ingressi.recNo(), 1) << "the key lookups read zones on clones";
+    EXPECT_EQ(dm.CDSet_Ingressi.recNo(), 1) << "the key lookups read zones on clones";
 }
 
 TEST_F(PeripheralsPageTest, GsmComboOffersTheModules)
@@ -343,8 +334,8 @@ TEST_F(PeripheralsPageTest, GsmComboOffersTheModules)
     EXPECT_EQ(page->gsmCombo()->currentText(), "OFF");
     Q_EMIT page->gsmCombo()->activated(2);
     Settle();
-    EXPECT_EQ(Value(dm->CDSet_ExpGSM, 1, "_GSM_NetworkType").toString(), "Z3G");
-    EXPECT_EQ(dm->CDSet_ExpGSM.state(), ds::DatasetState::Browse);
+    EXPECT_EQ(Value(dm.CDSet_ExpGSM, 1, "_GSM_NetworkType").toString(), "Z3G");
+    EXPECT_EQ(dm.CDSet_ExpGSM.state(), ds::DatasetState::Browse);
     Click(g, 0, "_Nome");
     EXPECT_FALSE(page->gsmCombo()->isVisible());
 }
@@ -352,7 +343,7 @@ TEST_F(PeripheralsPageTest, GsmComboOffersTheModules)
 TEST_F(PeripheralsPageTest, LedRowsAndLabelFollowTheCurrentSocket)
 {
     SubPage(1);
-    Write(dm->CDSet_Prese, 3, "_Nome", "PUERTA GARAJE");
+    Write(dm.CDSet_Prese, 3, "_Nome", "PUERTA GARAJE");
     DBGrid *sockets = page->socketsGrid();
     LedRowsPanel *leds = page->ledPanel();
     EXPECT_EQ(leds->objectName(), "DBCtrlGrid1");
@@ -365,11 +356,11 @@ TEST_F(PeripheralsPageTest, LedRowsAndLabelFollowTheCurrentSocket)
     EXPECT_EQ(page->socketLabel()->text(), "PUERTA GARAJE");
     leds->ledBox(1, 4)->click();
     Settle();
-    dm->CDSet_Prese.setRecNo(3);
-    EXPECT_TRUE(Flag(dm->CDSet_Leds, 2, "_Led4"));
-    EXPECT_EQ(dm->CDSet_Leds.state(), ds::DatasetState::Browse);
-    dm->CDSet_Prese.setRecNo(1);
-    EXPECT_FALSE(Flag(dm->CDSet_Leds, 2, "_Led4")) << "socket 1's LED rows are its own";
+    dm.CDSet_Prese.setRecNo(3);
+    EXPECT_TRUE(Flag(dm.CDSet_Leds, 2, "_Led4"));
+    EXPECT_EQ(dm.CDSet_Leds.state(), ds::DatasetState::Browse);
+    dm.CDSet_Prese.setRecNo(1);
+    EXPECT_FALSE(Flag(dm.CDSet_Leds, 2, "_Led4")) << "socket 1's LED rows are its own";
 
     Click(sockets, 0, "_Nome");
     EXPECT_EQ(page->socketLabel()->text(), "Tec RFID 1");
@@ -379,19 +370,19 @@ TEST_F(PeripheralsPageTest, LedRowsAndLabelFollowTheCurrentSocket)
     EXPECT_EQ(LedRowsPanel::LedColor(3), QColor(255, 128, 0));
 }
 
-TEST_F(PeripheralsPageTest, ClickingAnEmptyGridChangesNothing)
+TEST_F(PeripheralsPageGprsTest, ClickingAnEmptyGridChangesNothing)
 {
-    TearDown();
-    Start(7); // the GPRS model has neither a GSM nor an IP module
-    ASSERT_EQ(dm->CDSet_ExpGSM.recordCount(), 0);
+    ASSERT_EQ(dm.CDSet_ExpGSM.recordCount(), 0);
+    SubPage(0);
     Click(page->gsmGrid(), 0, 2);
     Click(page->ipGrid(), 0, 2);
     EXPECT_FALSE(page->gsmCombo()->isVisible());
-    EXPECT_EQ(dm->CDSet_ExpGSM.recordCount(), 0);
-    EXPECT_EQ(dm->CDSet_ExpIP.recordCount(), 0);
-    // A model with eight keypads: the eighth is the panel's own.
-    TearDown();
-    Start(3);
+    EXPECT_EQ(dm.CDSet_ExpGSM.recordCount(), 0);
+    EXPECT_EQ(dm.CDSet_ExpIP.recordCount(), 0);
+}
+
+TEST_F(PeripheralsPageEightKeypadsTest, TheEighthKeypadIsThePanelsOwn)
+{
     ASSERT_EQ(NumTastiere, 8);
     SubPage(1);
     Click(page->keypadsGrid(), 2, "_M1");
@@ -403,33 +394,11 @@ TEST_F(PeripheralsPageTest, ClickingAnEmptyGridChangesNothing)
 // ---------------------------------------------------------------------------------------------
 // The page's script against the panel emulator.
 
-namespace {
-
-class PeripheralsPageLinkTest : public emu::LinkFixture, public PageHost
+TEST_F(PeripheralsPageTest, ThePagesScriptWritesWhatThePageChoseAndReadsItBack)
 {
-  protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        lnk::RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
-        Open(dm);
-    }
-    void TearDown() override { window.reset(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
-};
-
-} // namespace
-
-TEST_F(PeripheralsPageLinkTest, ThePagesScriptWritesWhatThePageChoseAndReadsItBack)
-{
+    lnk::RegisterSections(link.Registry(), dm);
+    panel.ConfigureFrom(link.Registry());
+    UseSerial();
     const std::vector<uint8_t> script = *lnk::TransferScript(3, link.State());
     EXPECT_EQ(script, (std::vector<uint8_t>{0, 1, 2, lnk::kStepEnd}));
     Write(dm.CDSet_Uscite, 5, "_Nome", "LUZ");
@@ -480,22 +449,23 @@ TEST_F(PeripheralsPageLinkTest, ThePagesScriptWritesWhatThePageChoseAndReadsItBa
 
 TEST_F(PeripheralsPageTest, ScreenshotsOfASeededInstallation)
 {
-    Write(dm->CDSet_ExpIngressi, 1, "_Enable", true);
-    Write(dm->CDSet_ExpUscite, 2, "_Enable", true);
-    Write(dm->CDSet_ExpGSM, 1, "_GSM_NetworkType", "ZGPRS");
-    Write(dm->CDSet_Uscite, 3, "_Nome", "LUZ JARDIN");
-    Write(dm->CDSet_Tastiere, 1, "_Nome", "Teclado ENTRADA");
-    Write(dm->CDSet_Tastiere, 1, "_Enable", true);
-    Write(dm->CDSet_Tastiere, 1, "_Sound1", true);
-    Write(dm->CDSet_Tastiere, 1, "_M1", "5");
-    Write(dm->CDSet_Tastiere, 1, "_M2", "LUZ JARDIN");
-    Write(dm->CDSet_Prese, 2, "_Enable", true);
-    Write(dm->CDSet_Prese, 2, "_Sound3", true);
-    dm->CDSet_Prese.setRecNo(2);
-    Write(dm->CDSet_Leds, 1, "_Led1", true);
-    Write(dm->CDSet_Leds, 3, "_Led3", true);
+    Write(dm.CDSet_ExpIngressi, 1, "_Enable", true);
+    Write(dm.CDSet_ExpUscite, 2, "_Enable", true);
+    Write(dm.CDSet_ExpGSM, 1, "_GSM_NetworkType", "ZGPRS");
+    Write(dm.CDSet_Uscite, 3, "_Nome", "LUZ JARDIN");
+    Write(dm.CDSet_Tastiere, 1, "_Nome", "Teclado ENTRADA");
+    Write(dm.CDSet_Tastiere, 1, "_Enable", true);
+    Write(dm.CDSet_Tastiere, 1, "_Sound1", true);
+    Write(dm.CDSet_Tastiere, 1, "_M1", "5");
+    Write(dm.CDSet_Tastiere, 1, "_M2", "LUZ JARDIN");
+    Write(dm.CDSet_Prese, 2, "_Enable", true);
+    Write(dm.CDSet_Prese, 2, "_Sound3", true);
+    dm.CDSet_Prese.setRecNo(2);
+    Write(dm.CDSet_Leds, 1, "_Led1", true);
+    Write(dm.CDSet_Leds, 3, "_Led3", true);
     Settle();
-    EXPECT_TRUE(window->grab().save(ScreenshotPath("peripherals_expansion")));
+    SubPage(0);
+    EXPECT_FALSE(Screenshot("peripherals_expansion").isEmpty());
     SubPage(1);
-    EXPECT_TRUE(window->grab().save(ScreenshotPath("peripherals_teclados")));
+    EXPECT_FALSE(Screenshot("peripherals_teclados").isEmpty());
 }
