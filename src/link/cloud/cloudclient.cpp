@@ -251,8 +251,9 @@ QNetworkRequest TWebSockets::BuildHandshake() const
 
 QStringList TWebSockets::HandshakeTrace() const
 {
-    return {QStringLiteral("GET /ws/admin?centralID=") + QString::fromLatin1(QUrl::toPercentEncoding(ID)) +
-                QStringLiteral(" HTTP/1.1"),
+    // The panel's cloud ID and the credentials are what the service admits on: neither is traced.
+    const QString id(QUrl::toPercentEncoding(ID).size(), QLatin1Char('*'));
+    return {QStringLiteral("GET /ws/admin?centralID=") + id + QStringLiteral(" HTTP/1.1"),
             QStringLiteral("Pragma: no-cache"),
             QStringLiteral("Cache-Control: no-cache"),
             QStringLiteral("Host: ") + Host,

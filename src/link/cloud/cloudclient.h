@@ -121,7 +121,7 @@ class TWebSockets : public QObject, public CloudTransport
     static bool ValidCloudId(const QString &id);
     // The upgrade request (URL and the headers of our own; the library adds the rest).
     QNetworkRequest BuildHandshake() const;
-    // The request as the trace shows it: the Authorization value left out.
+    // The request as the trace shows it: the cloud ID masked, the Authorization value left out.
     QStringList HandshakeTrace() const;
     QString EffectiveOrigin() const;
     QSslConfiguration TlsConfiguration() const;

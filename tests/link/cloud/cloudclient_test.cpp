@@ -26,11 +26,9 @@ const QString kId = QStringLiteral("A1B2C3D4E5F6a7b8c9d0E1F2A3B4C5D6");
 const QByteArray kAuthorization = "Basic ADEAMgAzADQANQA2ADoANgA1ADQAMwAyADEAAA==";
 constexpr auto kSecond = std::chrono::milliseconds(40); // one second of the reply wait in these tests
 
-// One CA for the whole program: the server certificates below are signed by it.
 TestPki &Pki()
 {
-    static TestPki pki;
-    return pki;
+    return cloudtest::SharedTestPki();
 }
 
 void Drain(int ms = 50)
@@ -148,10 +146,11 @@ TEST_F(CloudClientTest, ConnectsWithThePartsUpgradeAndExchangesOverTls)
     EXPECT_EQ(server->Received().first(),
               QString::fromLatin1(EncodeBase64Block(BuildEnvelope(Request(5, 2)))));
 
-    // The trace shows the request without the Authorization value, and the envelopes it sent.
+    // The trace shows the request without the ID and the Authorization value, and the envelopes it sent.
     const QString trace = memo.join(u'\n');
-    EXPECT_TRUE(
-        memo.contains(QStringLiteral("GET /ws/admin?centralID=") + kId + QStringLiteral(" HTTP/1.1")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("GET /ws/admin?centralID=") + QString(32, u'*') +
+                              QStringLiteral(" HTTP/1.1")));
+    EXPECT_FALSE(trace.contains(kId));
     EXPECT_TRUE(memo.contains(QStringLiteral("Authorization: Basic ")));
     EXPECT_FALSE(trace.contains(QString::fromLatin1(kAuthorization.mid(6))));
     EXPECT_FALSE(trace.contains(QStringLiteral("123456")));

@@ -131,4 +131,10 @@ bool TestPki::WriteCaFile(const QString &path) const
     return file.write(pem) == pem.size() && file.flush();
 }
 
+TestPki &SharedTestPki()
+{
+    static TestPki pki;
+    return pki;
+}
+
 } // namespace cloudtest

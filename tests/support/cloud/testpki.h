@@ -39,4 +39,7 @@ class TestPki
     QSslCertificate ca_;
 };
 
+// One CA for a whole test program (made on first use).
+TestPki &SharedTestPki();
+
 } // namespace cloudtest
