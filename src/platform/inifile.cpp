@@ -1,8 +1,12 @@
 #include "platform/inifile.h"
 
+#include "platform/safefile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 #include <vector>
 
@@ -48,13 +52,26 @@ Line parseLine(const QString &raw)
 }
 
 // Reads the file's lines; false when the file exists but cannot be read (a missing file is empty).
-bool readLines(const QString &fileName, Lines &lines)
+bool readLines(const QString &fileName, Lines &lines, QString *error = nullptr)
 {
     lines.clear();
     QFile f(fileName);
     if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QString text = QString::fromUtf8(f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(fileName),
+                              SystemReason(f.error() == QFileDevice::PermissionsError ? EACCES : EIO));
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(fileName), SystemReason(EIO));
+        return false;
+    }
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     const QStringList raw = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -73,22 +90,14 @@ Lines readLines(const QString &fileName)
     return lines;
 }
 
-bool writeLines(const QString &fileName, const Lines &lines)
+bool writeLines(const QString &fileName, const Lines &lines, QString *error)
 {
     QByteArray data;
     for (const Line &l : lines) {
         data += l.text.toUtf8();
         data += '\n';
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) return false;
-    return QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return WriteFileAtomically(fileName, data, error);
 }
 
 // Index of the first section line with this name, or -1.
@@ -138,6 +147,12 @@ bool IniFile::FileExists() const
     return QFileInfo(m_fileName).isFile();
 }
 
+bool IniFile::CanRead(QString *error) const
+{
+    Lines lines;
+    return readLines(m_fileName, lines, error);
+}
+
 std::optional<QString> IniFile::ValueOf(const QString &section, const QString &key) const
 {
     const Lines lines = readLines(m_fileName);
@@ -153,18 +168,17 @@ QString IniFile::ReadString(const QString &section, const QString &key, const QS
     return ValueOf(section, key).value_or(def);
 }
 
-bool IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// Puts one value into the lines: the key of the first matching section, else a new key at the end of
+// that section, else a new section at the end.
+void setValue(Lines &lines, const QString &s, const QString &k, const QString &value)
 {
-    if (!validNames(section, key) || breaksLine(value)) return false;
-    const QString s = section.trimmed();
-    const QString k = key.trimmed();
-    Lines lines;
-    if (!readLines(m_fileName, lines)) return false;
     Line entry;
     entry.kind = Line::Entry;
     entry.value = value.trimmed();
 
-    qsizetype header = findSection(lines, s);
+    const qsizetype header = findSection(lines, s);
     if (header < 0) {
         Line sec;
         sec.kind = Line::Section;
@@ -174,14 +188,14 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
         entry.name = k;
         entry.text = k + QLatin1Char('=') + entry.value;
         lines.push_back(entry);
-        return writeLines(m_fileName, lines);
+        return;
     }
     const qsizetype at = findKey(lines, header, k);
     if (at >= 0) {
         entry.name = lines[size_t(at)].name; // keep the spelling already in the file
         entry.text = entry.name + QLatin1Char('=') + entry.value;
         lines[size_t(at)] = entry;
-        return writeLines(m_fileName, lines);
+        return;
     }
     // Append after the section's last non-blank line.
     qsizetype insertAt = sectionEnd(lines, header);
@@ -191,7 +205,28 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
     entry.name = k;
     entry.text = k + QLatin1Char('=') + entry.value;
     lines.insert(lines.begin() + insertAt, entry);
-    return writeLines(m_fileName, lines);
+}
+
+} // namespace
+
+bool IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    return IniFile::WriteValues({{section, key, value}});
+}
+
+bool IniFile::WriteValues(const std::vector<IniValue> &values)
+{
+    m_lastError.clear();
+    for (const IniValue &v : values)
+        if (!validNames(v.section, v.key) || breaksLine(v.value)) {
+            m_lastError = FileErrorText(m_fileName, QStringLiteral("el valor no cabe en una línea"));
+            return false;
+        }
+    Lines lines;
+    if (!readLines(m_fileName, lines, &m_lastError)) return false;
+    for (const IniValue &v : values)
+        setValue(lines, v.section.trimmed(), v.key.trimmed(), v.value);
+    return writeLines(m_fileName, lines, &m_lastError);
 }
 
 int IniFile::ReadInteger(const QString &section, const QString &key, int def) const
@@ -208,14 +243,15 @@ bool IniFile::WriteInteger(const QString &section, const QString &key, int value
 
 bool IniFile::DeleteKey(const QString &section, const QString &key)
 {
+    m_lastError.clear();
     Lines lines;
-    if (!readLines(m_fileName, lines)) return false;
+    if (!readLines(m_fileName, lines, &m_lastError)) return false;
     const qsizetype header = findSection(lines, section.trimmed());
     if (header < 0) return true;
     const qsizetype at = findKey(lines, header, key.trimmed());
     if (at < 0) return true;
     lines.erase(lines.begin() + at);
-    return writeLines(m_fileName, lines);
+    return writeLines(m_fileName, lines, &m_lastError);
 }
 
 QStringList IniFile::ReadSections() const

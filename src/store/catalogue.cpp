@@ -1,5 +1,7 @@
 #include "store/catalogue.h"
 
+#include "platform/safefile.h"
+
 #include "dataset/rows.h"
 
 #include <QDir>
@@ -439,36 +441,15 @@ class Connection
     QString m_error;
 };
 
-QString systemError(const QString &what, const QString &path)
+// The reason of a failed SQLite write in the program's language (the driver's text when unusual).
+QString writeReason(const QString &driverText)
 {
-    return QStringLiteral("%1 '%2': %3")
-        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// A new, empty, owner-only file beside `target`, with a name nobody else has.
-QString createTemporaryBeside(const QString &target, QString *error)
-{
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(info.fileName())
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        const QString path = info.absoluteDir().filePath(name);
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::fchmod(fd, 0600);
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) {
-            *error = systemError(QStringLiteral("Cannot create the file"), path);
-            return {};
-        }
-    }
-    *error =
-        QStringLiteral("Cannot create a temporary file beside '%1'").arg(QDir::toNativeSeparators(target));
-    return {};
+    const QString t = driverText.toLower();
+    if (t.contains(QLatin1String("disk is full"))) return SystemReason(ENOSPC);
+    if (t.contains(QLatin1String("disk i/o error"))) return SystemReason(EIO);
+    if (t.contains(QLatin1String("readonly"))) return SystemReason(EROFS);
+    if (t.contains(QLatin1String("unable to open"))) return SystemReason(EACCES);
+    return driverText;
 }
 
 bool syncPath(const QString &path, bool directory)
@@ -479,12 +460,6 @@ bool syncPath(const QString &path, bool directory)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-void removeFiles(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 // --- writing ---------------------------------------------------------------------------------------
@@ -1012,7 +987,7 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
                        QStringLiteral("'%1' is a directory").arg(QDir::toNativeSeparators(target)));
 
     QString error;
-    const QString temporary = createTemporaryBeside(target, &error);
+    const QString temporary = CreateTemporaryBeside(target, &error);
     if (temporary.isEmpty()) return failure(CatalogueFailure::WriteFailed, error);
 
     bool ok;
@@ -1024,42 +999,25 @@ CatalogueResult CatalogueFile::write(const QString &path, bool replaceExisting)
         else
             ok = writeTree(connection.db(), tree, &error);
     }
+    if (!ok) error = FileErrorText(target, writeReason(error));
     if (ok && !syncPath(temporary, false)) {
         ok = false;
-        error = systemError(QStringLiteral("Cannot flush the file"), temporary);
+        error = FileErrorText(target, SystemReason(errno));
     }
     if (ok) ::chmod(QFile::encodeName(temporary).constData(), 0600);
     if (ok && beforeReplace && !beforeReplace(temporary)) {
         ok = false;
-        error = QStringLiteral("The save of '%1' was interrupted").arg(QDir::toNativeSeparators(target));
-    }
-    if (ok) {
-        const QByteArray from = QFile::encodeName(temporary);
-        const QByteArray to = QFile::encodeName(target);
-        if (replaceExisting) {
-            if (::rename(from.constData(), to.constData()) != 0) {
-                ok = false;
-                error = systemError(QStringLiteral("Cannot write the catalogue"), target);
-            }
-        } else {
-            // Put in place only if the name is still free: never replace a file that appeared meanwhile.
-            int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-                rc = ::link(from.constData(), to.constData());
-                if (rc == 0) ::unlink(from.constData());
-            }
-            if (rc != 0) {
-                const bool exists = errno == EEXIST;
-                const QString why = systemError(QStringLiteral("Cannot create the catalogue"), target);
-                removeFiles(temporary);
-                return failure(exists ? CatalogueFailure::AlreadyExists : CatalogueFailure::WriteFailed, why);
-            }
-        }
+        error = FileErrorText(target, QStringLiteral("se interrumpió la escritura"));
     }
     if (!ok) {
-        removeFiles(temporary);
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
         return failure(CatalogueFailure::WriteFailed, error);
     }
-    syncPath(QFileInfo(target).absolutePath(), true);
+    int errnum = 0;
+    if (!PutInPlace(temporary, target, replaceExisting ? ExistingFile::Replace : ExistingFile::KeepExisting,
+                    &error, &errnum))
+        return failure(errnum == EEXIST ? CatalogueFailure::AlreadyExists : CatalogueFailure::WriteFailed,
+                       error);
     return {};
 }

@@ -1,12 +1,17 @@
 #include "store/cryptingini.h"
 
+#include "platform/safefile.h"
+
 #include <QStringDecoder>
 
 namespace {
 
+// Modulo 2^16 throughout, in unsigned arithmetic (16-bit operands would be promoted to int, whose
+// product can overflow).
 quint16 nextRunning(quint16 h, quint16 c)
 {
-    return quint16(quint16(h + c) * CipherMultiplier + CipherAddend);
+    const quint32 sum = (quint32(h) + quint32(c)) & 0xFFFFu;
+    return quint16((sum * quint32(CipherMultiplier) + quint32(CipherAddend)) & 0xFFFFu);
 }
 
 int hexDigit(QChar c)
@@ -124,8 +129,33 @@ QString TCryptingIni::ReadString(const QString &section, const QString &key, con
 
 bool TCryptingIni::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    if (!FEncryptProc) return IniFile::WriteString(section, key, value);
-    const std::optional<QString> stored = FEncryptProc(value, FKey);
-    if (!stored) return false;
-    return IniFile::WriteString(section, key, *stored);
+    return WriteValues({{section, key, value}});
+}
+
+bool TCryptingIni::WriteValues(const std::vector<IniValue> &values)
+{
+    if (!FEncryptProc) return IniFile::WriteValues(values);
+    std::vector<IniValue> stored;
+    stored.reserve(values.size());
+    for (const IniValue &v : values) {
+        const std::optional<QString> enciphered = FEncryptProc(v.value, FKey);
+        if (!enciphered) {
+            m_lastError = FileErrorText(FileName(), QStringLiteral("un valor no se pudo cifrar"));
+            return false;
+        }
+        stored.push_back({v.section, v.key, *enciphered});
+    }
+    return IniFile::WriteValues(stored);
+}
+
+std::optional<QString> TCryptingIni::DecipheredValue(const QString &section, const QString &key,
+                                                     bool *undecipherable) const
+{
+    *undecipherable = false;
+    const std::optional<QString> stored = ValueOf(section, key);
+    if (!stored) return std::nullopt;
+    if (!FDecryptProc) return stored;
+    std::optional<QString> plain = FDecryptProc(*stored, FKey);
+    if (!plain) *undecipherable = true;
+    return plain;
 }

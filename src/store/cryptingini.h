@@ -52,6 +52,10 @@ class TCryptingIni : public IniFile
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const override;
     bool WriteString(const QString &section, const QString &key, const QString &value) override;
+    bool WriteValues(const std::vector<IniValue> &values) override;
+    // The deciphered value; nothing when the key is absent or (undecipherable set) cannot be deciphered.
+    std::optional<QString> DecipheredValue(const QString &section, const QString &key,
+                                           bool *undecipherable) const;
 
   private:
     CryptingProc FEncryptProc;

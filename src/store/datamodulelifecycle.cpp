@@ -40,7 +40,10 @@ DataModuleLifecycle::DataModuleLifecycle(ds::Dataset &root, DataModuleShell &she
     : m_root(root), m_shell(shell), m_directory(std::move(programDirectory)), m_catalogue(root)
 {
     readCataloguePath = [this] { return TIni(m_directory).GetPathDatabase(); };
-    writeCataloguePath = [this](const QString &path) { TIni(m_directory).SetPathDatabase(path); };
+    writeCataloguePath = [this](const QString &path) {
+        TIni ini(m_directory);
+        if (!ini.SetPathDatabase(path)) m_shell.ShowError(ini.LastError());
+    };
 }
 
 DataModuleLifecycle::DataModuleLifecycle(TDM &dm, DataModuleShell &shell, QString programDirectory)

@@ -65,14 +65,17 @@ void FactoryDefaults::load()
         {"Net_CloudName", QString(), anyText, &m_cloudName},
     };
     IniFile ini(m_filePath);
+    std::vector<IniValue> missing;
     for (const Entry &e : entries) {
         const QString key = QString::fromLatin1(e.key);
         const std::optional<QString> stored = ini.ValueOf(Section, key);
         if (!stored) {
-            ini.WriteString(Section, key, e.shipped);
+            missing.push_back({Section, key, e.shipped});
             *e.target = e.shipped;
         } else {
             *e.target = e.valid(*stored) ? *stored : e.shipped;
         }
     }
+    // The shipped values are in force whether or not they could be written down.
+    if (!missing.empty() && !ini.WriteValues(missing)) m_writeError = ini.LastError();
 }

@@ -2,8 +2,10 @@
 //
 // They live in a plain INI file in the program directory, FactoryDefaults::FileName(), section
 // "Defaults"; a missing file (or a missing key) is written with the shipped values, so an installer can
-// change them there. A value that is not of the right form (codes of the wrong length or with other
-// characters than digits, an empty or over-long login word) is ignored and the shipped value is used.
+// change them there. Missing keys are added in one replacement of the file; when that fails the
+// shipped values are still in force and WriteError() says why. A value that is not of the right form (codes
+// of the wrong length or with other characters than digits, an empty or over-long login word) is ignored and
+// the shipped value is used.
 //
 //   FactoryDefaults defaults;                  the program directory
 //   FactoryDefaults defaults(directory);       any directory (tests)
@@ -28,6 +30,8 @@ class FactoryDefaults
 
     static QString FileName();
     const QString &FilePath() const { return m_filePath; }
+    // Why the missing values could not be written to the file; empty when they were (or none was missing).
+    const QString &WriteError() const { return m_writeError; }
 
     const QString &LoginWord() const { return m_loginWord; }
     const QString &RemoteManagementCode() const { return m_remoteManagementCode; }
@@ -43,6 +47,7 @@ class FactoryDefaults
     void load();
 
     QString m_filePath;
+    QString m_writeError;
     QString m_loginWord;
     QString m_remoteManagementCode;
     QString m_installerCode;

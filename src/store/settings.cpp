@@ -6,7 +6,15 @@
 #include "store/factorydefaults.h"
 #include "store/loginword.h"
 
+#include "platform/safefile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
 
 namespace {
 
@@ -45,6 +53,25 @@ constexpr qint32 DefaultCloudPort = 443;
 bool validPort(int port)
 {
     return port >= 1 && port <= 65535;
+}
+
+// Every value of the file, in the order a new file holds them.
+std::vector<IniValue> fileValues(const t_Ini &v)
+{
+    const QString n = QStringLiteral("%1");
+    return {{Sect1, KeyVer, v.Version},
+            {Sect2, KeyPath, v.DatabasePathFile},
+            {Sect3, KeyValue, v.Login},
+            {Sect4, KeyTop, n.arg(v.Placement.top)},
+            {Sect5, KeyLeft, n.arg(v.Placement.left)},
+            {Sect6, KeyWidh, n.arg(v.Placement.Widh)},
+            {Sect7, KeyHeight, n.arg(v.Placement.Height)},
+            {Sect8, KeyValue, n.arg(v.Timeout)},
+            {Sect9, KeyValue, v.Skyns_name},
+            {Sect10, KeyHost, v.CloudHost},
+            {Sect11, KeyPort, n.arg(v.CloudPort)},
+            {Sect12, KeyOrigin, v.CloudOrigin},
+            {Sect13, KeyCaFile, v.CloudCaFile}};
 }
 
 } // namespace
@@ -97,27 +124,26 @@ void TIni::open()
     m_dbIni.Skyns_name = QStringLiteral("Silver");
     m_dbIni.CloudPort = DefaultCloudPort;
 
-    ini.WriteString(Sect1, KeyVer, m_dbIni.Version);
-    ini.WriteString(Sect2, KeyPath, m_dbIni.DatabasePathFile);
-    ini.WriteString(Sect3, KeyValue, m_dbIni.Login);
-    ini.WriteInteger(Sect4, KeyTop, m_dbIni.Placement.top);
-    ini.WriteInteger(Sect5, KeyLeft, m_dbIni.Placement.left);
-    ini.WriteInteger(Sect6, KeyWidh, m_dbIni.Placement.Widh);
-    ini.WriteInteger(Sect7, KeyHeight, m_dbIni.Placement.Height);
-    ini.WriteInteger(Sect8, KeyValue, m_dbIni.Timeout);
-    ini.WriteString(Sect9, KeyValue, m_dbIni.Skyns_name);
-    ini.WriteString(Sect10, KeyHost, m_dbIni.CloudHost);
-    ini.WriteInteger(Sect11, KeyPort, m_dbIni.CloudPort);
-    ini.WriteString(Sect12, KeyOrigin, m_dbIni.CloudOrigin);
-    ini.WriteString(Sect13, KeyCaFile, m_dbIni.CloudCaFile);
+    if (!ini.WriteValues(fileValues(m_dbIni))) m_lastError = ini.LastError();
+}
+
+bool TIni::WriteValues(const std::vector<IniValue> &values) const
+{
+    m_lastError.clear();
+    if (!QFileInfo(m_iniFilePath).isFile()) {
+        m_lastError = FileErrorText(m_iniFilePath, SystemReason(ENOENT));
+        return false;
+    }
+    TCryptingIni ini(m_iniFilePath);
+    ini.UseInternalVersion(SettingsKey);
+    if (ini.WriteValues(values)) return true;
+    m_lastError = ini.LastError();
+    return false;
 }
 
 bool TIni::WriteString(const QString &section, const QString &key, const QString &value) const
 {
-    if (!QFileInfo(m_iniFilePath).isFile()) return false;
-    TCryptingIni ini(m_iniFilePath);
-    ini.UseInternalVersion(SettingsKey);
-    return ini.WriteString(section, key, value);
+    return WriteValues({{section, key, value}});
 }
 
 bool TIni::WriteInteger(const QString &section, const QString &key, qint32 value) const
@@ -125,10 +151,26 @@ bool TIni::WriteInteger(const QString &section, const QString &key, qint32 value
     return WriteString(section, key, QString::number(value));
 }
 
-void TIni::SetPathDatabase(const QString &path)
+bool TIni::SetExitValues(const QString &path, const t_Placement &placement, qint32 timeout)
 {
-    WriteString(Sect2, KeyPath, path);
+    const QString n = QStringLiteral("%1");
+    const bool written = WriteValues({{Sect2, KeyPath, path},
+                                      {Sect4, KeyTop, n.arg(placement.top)},
+                                      {Sect5, KeyLeft, n.arg(placement.left)},
+                                      {Sect6, KeyWidh, n.arg(placement.Widh)},
+                                      {Sect7, KeyHeight, n.arg(placement.Height)},
+                                      {Sect8, KeyValue, n.arg(timeout)}});
     m_dbIni.DatabasePathFile = path;
+    m_dbIni.Placement = placement;
+    m_dbIni.Timeout = timeout;
+    return written;
+}
+
+bool TIni::SetPathDatabase(const QString &path)
+{
+    const bool written = WriteString(Sect2, KeyPath, path);
+    m_dbIni.DatabasePathFile = path; // in force for this program run either way
+    return written;
 }
 
 bool TIni::CheckLogin(const QString &word) const
@@ -139,39 +181,48 @@ bool TIni::CheckLogin(const QString &word) const
 
 bool TIni::SetLogin(const QString &word)
 {
+    m_lastError.clear();
     if (word.isEmpty() || word.size() > MaxLoginWordLength) return false;
     const QString record = HashLoginWord(word);
-    if (record.isEmpty()) return false;
-    WriteString(Sect3, KeyValue, record);
+    if (record.isEmpty()) {
+        m_lastError = QStringLiteral("No se pudo calcular la huella de la contraseña.");
+        return false;
+    }
+    if (!WriteString(Sect3, KeyValue, record)) return false; // a word not stored is not in force
     m_dbIni.Login = record;
     return true;
 }
 
-void TIni::SetTimeout(qint32 milliseconds)
+bool TIni::SetTimeout(qint32 milliseconds)
 {
-    WriteInteger(Sect8, KeyValue, milliseconds);
-    m_dbIni.Timeout = milliseconds;
+    const bool written = WriteInteger(Sect8, KeyValue, milliseconds);
+    m_dbIni.Timeout = milliseconds; // in force for this program run either way
+    return written;
 }
 
-void TIni::SetPlacem(const t_Placement &placement)
+bool TIni::SetPlacem(const t_Placement &placement)
 {
-    WriteInteger(Sect4, KeyTop, placement.top);
-    WriteInteger(Sect5, KeyLeft, placement.left);
-    WriteInteger(Sect6, KeyWidh, placement.Widh);
-    WriteInteger(Sect7, KeyHeight, placement.Height);
+    const QString n = QStringLiteral("%1");
+    const bool written = WriteValues({{Sect4, KeyTop, n.arg(placement.top)},
+                                      {Sect5, KeyLeft, n.arg(placement.left)},
+                                      {Sect6, KeyWidh, n.arg(placement.Widh)},
+                                      {Sect7, KeyHeight, n.arg(placement.Height)}});
     m_dbIni.Placement = placement;
+    return written;
 }
 
-void TIni::SetSkyns(const QString &styleName)
+bool TIni::SetSkyns(const QString &styleName)
 {
-    WriteString(Sect9, KeyValue, styleName);
-    m_dbIni.Skyns_name = styleName;
+    const bool written = WriteString(Sect9, KeyValue, styleName);
+    m_dbIni.Skyns_name = styleName; // in force for this program run either way
+    return written;
 }
 
-void TIni::SetCloudHost(const QString &host)
+bool TIni::SetCloudHost(const QString &host)
 {
-    WriteString(Sect10, KeyHost, host);
-    m_dbIni.CloudHost = host;
+    const bool written = WriteString(Sect10, KeyHost, host);
+    m_dbIni.CloudHost = host; // in force for this program run either way
+    return written;
 }
 
 int TIni::GetCloudPort() const
@@ -179,10 +230,11 @@ int TIni::GetCloudPort() const
     return validPort(m_dbIni.CloudPort) ? m_dbIni.CloudPort : DefaultCloudPort;
 }
 
-void TIni::SetCloudPort(int port)
+bool TIni::SetCloudPort(int port)
 {
-    WriteInteger(Sect11, KeyPort, port);
-    m_dbIni.CloudPort = port;
+    const bool written = WriteInteger(Sect11, KeyPort, port);
+    m_dbIni.CloudPort = port; // in force for this program run either way
+    return written;
 }
 
 QString TIni::GetCloudOrigin() const
@@ -191,19 +243,131 @@ QString TIni::GetCloudOrigin() const
     return QStringLiteral("wss://") + m_dbIni.CloudHost;
 }
 
-void TIni::SetCloudOrigin(const QString &origin)
+bool TIni::SetCloudOrigin(const QString &origin)
 {
-    WriteString(Sect12, KeyOrigin, origin);
-    m_dbIni.CloudOrigin = origin;
+    const bool written = WriteString(Sect12, KeyOrigin, origin);
+    m_dbIni.CloudOrigin = origin; // in force for this program run either way
+    return written;
 }
 
-void TIni::SetCloudCaFile(const QString &path)
+bool TIni::SetCloudCaFile(const QString &path)
 {
-    WriteString(Sect13, KeyCaFile, path);
-    m_dbIni.CloudCaFile = path;
+    const bool written = WriteString(Sect13, KeyCaFile, path);
+    m_dbIni.CloudCaFile = path; // in force for this program run either way
+    return written;
 }
 
 QString TIni::FileVersion(const QString &fileName)
 {
     return GetFileVersionText(fileName);
+}
+
+namespace {
+
+// True when the file is not one this program can use: unreadable, no version, or a value of one of
+// the program's keys that cannot be deciphered or a number that is none.
+bool settingsDamaged(const QString &path)
+{
+    TCryptingIni ini(path);
+    ini.UseInternalVersion(SettingsKey);
+    if (!ini.CanRead()) return true;
+    struct Key
+    {
+        const QString &section;
+        const QString &key;
+        bool number;
+    };
+    const Key keys[] = {{Sect1, KeyVer, false},    {Sect2, KeyPath, false}, {Sect3, KeyValue, false},
+                        {Sect4, KeyTop, true},     {Sect5, KeyLeft, true},  {Sect6, KeyWidh, true},
+                        {Sect7, KeyHeight, true},  {Sect8, KeyValue, true}, {Sect9, KeyValue, false},
+                        {Sect10, KeyHost, false},  {Sect11, KeyPort, true}, {Sect12, KeyOrigin, false},
+                        {Sect13, KeyCaFile, false}};
+    for (const Key &k : keys) {
+        bool undecipherable = false;
+        const std::optional<QString> value = ini.DecipheredValue(k.section, k.key, &undecipherable);
+        if (undecipherable) return true;
+        if (&k.section == &Sect1 && (!value || value->isEmpty())) return true;
+        if (k.number && value) {
+            bool ok = false;
+            value->trimmed().toInt(&ok);
+            if (!ok) return true;
+        }
+    }
+    return false;
+}
+
+QString salvagedValue(const QString &path, const QString &section, const QString &key)
+{
+    TCryptingIni ini(path);
+    ini.UseInternalVersion(SettingsKey);
+    bool undecipherable = false;
+    return ini.DecipheredValue(section, key, &undecipherable).value_or(QString());
+}
+
+QString newestCatalogue(const QString &directory)
+{
+    const QFileInfoList found =
+        QDir(directory).entryInfoList({QStringLiteral("*.cds")}, QDir::Files, QDir::Time);
+    return found.isEmpty() ? QString() : found.first().absoluteFilePath();
+}
+
+QString asideName(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+    return aside;
+}
+
+} // namespace
+
+SettingsRepair RepairSettingsFile(const QString &directory)
+{
+    SettingsRepair r;
+    const QString path = InDirectory(directory, SettingsFileName());
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return r;
+    if (info.isFile() && !settingsDamaged(path)) return r;
+    r.damaged = true;
+
+    // What can still be read, before the file goes.
+    const QString oldPath = info.isFile() ? salvagedValue(path, Sect2, KeyPath) : QString();
+    const QString oldLogin = info.isFile() ? salvagedValue(path, Sect3, KeyValue) : QString();
+
+    const QString native = QDir::toNativeSeparators(path);
+    const QString aside = asideName(path);
+    if (!QFile::rename(path, aside)) {
+        r.message =
+            QStringLiteral("El archivo de configuración \"%1\" no se puede leer y no se pudo apartar: "
+                           "se usan los valores iniciales mientras el programa esté abierto.")
+                .arg(native);
+        return r;
+    }
+    r.movedTo = aside;
+
+    TIni fresh(directory); // the first values
+    std::vector<IniValue> kept;
+    r.cataloguePath =
+        !oldPath.isEmpty() && QFileInfo(oldPath).isFile() ? oldPath : newestCatalogue(directory);
+    if (!r.cataloguePath.isEmpty()) kept.push_back({Sect2, KeyPath, r.cataloguePath});
+    if (IsLoginWordHash(oldLogin)) {
+        kept.push_back({Sect3, KeyValue, oldLogin});
+        r.loginKept = true;
+    }
+    QString problem = fresh.LastError();
+    if (problem.isEmpty() && !kept.empty() && !fresh.WriteValues(kept)) problem = fresh.LastError();
+
+    QStringList lines;
+    lines
+        << QStringLiteral("El archivo de configuración \"%1\" no se pudo leer: se usan los valores "
+                          "iniciales.")
+               .arg(native)
+        << QStringLiteral("El archivo anterior se guardó como \"%1\".").arg(QDir::toNativeSeparators(aside));
+    if (!r.cataloguePath.isEmpty())
+        lines << QStringLiteral("Se abre el catálogo \"%1\".").arg(QDir::toNativeSeparators(r.cataloguePath));
+    if (!r.loginKept) lines << QStringLiteral("La contraseña vuelve a ser la inicial.");
+    if (!problem.isEmpty()) lines << problem;
+    r.message = lines.join(QStringLiteral("\r\n"));
+    return r;
 }

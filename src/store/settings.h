@@ -26,12 +26,21 @@
 //   SECT12   ORIGIN  cloud origin (empty: wss:// + host) empty                    empty
 //   SECT13   CAFILE  extra trusted CA certificate file   empty                    empty
 //
+// Setters return false when the file could not be written (the file stays as it was; the new value is
+// still in force for this object, except a login word that could not be stored); LastError() then
+// names the file and the reason. A new file that could not be written is in
+// LastError() right after the construction.
+//
 // The login word itself is never kept: CheckLogin compares a typed word with the stored hash; with no
 // usable hash (missing, damaged) the initial login word of the factory defaults file in the same
 // directory is in force.
 #pragma once
 
+#include "platform/inifile.h"
+
 #include <QString>
+
+#include <vector>
 
 struct t_Placement
 {
@@ -70,7 +79,7 @@ class TIni
     const t_Ini &DBIni() const { return m_dbIni; }
 
     QString GetPathDatabase() const { return m_dbIni.DatabasePathFile; }
-    void SetPathDatabase(const QString &path);
+    bool SetPathDatabase(const QString &path);
 
     // True when the word is the login word in force (exact comparison).
     bool CheckLogin(const QString &word) const;
@@ -78,27 +87,34 @@ class TIni
     bool SetLogin(const QString &word);
 
     qint32 GetTimeout() const { return m_dbIni.Timeout; }
-    void SetTimeout(qint32 milliseconds);
+    bool SetTimeout(qint32 milliseconds);
 
     t_Placement GetPlacem() const { return m_dbIni.Placement; }
-    void SetPlacem(const t_Placement &placement);
+    bool SetPlacem(const t_Placement &placement);
 
     QString GetSkyns() const { return m_dbIni.Skyns_name; }
-    void SetSkyns(const QString &styleName);
+    bool SetSkyns(const QString &styleName);
 
     QString GetCloudHost() const { return m_dbIni.CloudHost; }
-    void SetCloudHost(const QString &host);
+    bool SetCloudHost(const QString &host);
     // The stored port when it is 1..65535, otherwise 443.
     int GetCloudPort() const;
-    void SetCloudPort(int port);
+    bool SetCloudPort(int port);
     // The stored origin, or "wss://" + host when none is stored.
     QString GetCloudOrigin() const;
-    void SetCloudOrigin(const QString &origin);
+    bool SetCloudOrigin(const QString &origin);
     QString GetCloudCaFile() const { return m_dbIni.CloudCaFile; }
-    void SetCloudCaFile(const QString &path);
+    bool SetCloudCaFile(const QString &path);
 
-    // Write one value through a new enciphered file object; false (nothing written) when the file no
+    // What the program keeps at exit, in one replacement of the file: all of it or nothing.
+    bool SetExitValues(const QString &path, const t_Placement &placement, qint32 timeout);
+
+    // Why the last write failed; empty after a success.
+    const QString &LastError() const { return m_lastError; }
+
+    // Write values through a new enciphered file object; false (nothing written) when the file no
     // longer exists or the write fails.
+    bool WriteValues(const std::vector<IniValue> &values) const;
     bool WriteString(const QString &section, const QString &key, const QString &value) const;
     bool WriteInteger(const QString &section, const QString &key, qint32 value) const;
 
@@ -111,4 +127,21 @@ class TIni
 
     t_Ini m_dbIni;
     QString m_iniFilePath;
+    mutable QString m_lastError;
 };
+
+// The start-up check of the settings file of a directory. A file that exists but cannot be read, is
+// not a settings file (no version) or holds a value that cannot be deciphered is moved aside (renamed
+// "<name>.damaged-<date>-<time>", kept) and a new file with the first values takes its place. The
+// catalogue path is kept when it can still be read and names a file that exists, otherwise the most
+// recently changed catalogue (*.cds) of the directory is taken; a login word record that can still be
+// read is kept too.
+struct SettingsRepair
+{
+    bool damaged = false;   // the file was not readable
+    QString movedTo;        // where the old file is now (empty when it could not be moved)
+    QString cataloguePath;  // the catalogue the new file points to (empty: none found)
+    bool loginKept = false; // the login word record was kept
+    QString message;        // what the installer is told; empty when the file was fine
+};
+SettingsRepair RepairSettingsFile(const QString &directory);
