@@ -1,8 +1,12 @@
 #include "platform/serialport.h"
 
+#include "platform/safefile.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -10,6 +14,35 @@ namespace {
 
 // How long a send or a flush may take before the port is taken to be stuck.
 constexpr int kWriteTimeoutMs = 2000;
+
+// The reason of a port failure in the program's language: the system's own (errno) when the port
+// layer left one, otherwise what the port layer's kind of failure means.
+QString portReason(QSerialPort::SerialPortError error, int errnum, const QString &systemText)
+{
+    if (errnum != 0 && errnum != EINTR) return SystemReason(errnum);
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return SystemReason(ENOENT);
+    case QSerialPort::PermissionError:
+        return QStringLiteral("permiso denegado o el puerto está en uso por otro programa");
+    case QSerialPort::OpenError:
+        return QStringLiteral("el puerto ya está abierto");
+    case QSerialPort::WriteError:
+        return QStringLiteral("no se pudo escribir en el puerto");
+    case QSerialPort::ReadError:
+        return QStringLiteral("no se pudo leer del puerto");
+    case QSerialPort::ResourceError:
+        return QStringLiteral("el dispositivo ya no está disponible");
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("el dispositivo no admite esta operación");
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("se agotó el tiempo de espera");
+    case QSerialPort::NotOpenError:
+        return QStringLiteral("el puerto no está abierto");
+    default:
+        return systemText.isEmpty() ? QStringLiteral("error %1").arg(int(error)) : systemText;
+    }
+}
 
 } // namespace
 
@@ -23,12 +56,14 @@ TBlockSerial::~TBlockSerial()
     CloseSocket();
 }
 
-void TBlockSerial::Record(QSerialPort::SerialPortError error)
+void TBlockSerial::Record(QSerialPort::SerialPortError error, bool opening, int errnum)
 {
     if (error == QSerialPort::NoError) return;
     lastError_ = static_cast<int>(error);
-    lastErrorDesc_ = port_->errorString();
-    if (lastErrorDesc_.isEmpty()) lastErrorDesc_ = QStringLiteral("Serial port error %1").arg(lastError_);
+    const QString name = QDir::toNativeSeparators(portName_);
+    const QString reason = portReason(error, errnum, port_->errorString());
+    lastErrorDesc_ = opening ? QStringLiteral("No se pudo abrir el puerto \"%1\": %2.").arg(name, reason)
+                             : QStringLiteral("Error en el puerto \"%1\": %2.").arg(name, reason);
     port_->clearError();
 }
 
@@ -37,7 +72,11 @@ void TBlockSerial::Connect(const QString &portName)
     if (port_->isOpen()) port_->close();
     portName_ = portName;
     port_->setPortName(portName);
-    if (!port_->open(QIODevice::ReadWrite)) Record(port_->error());
+    errno = 0;
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const int errnum = errno;
+        Record(port_->error(), true, errnum);
+    }
 }
 
 void TBlockSerial::Config(int baud, int bits, char parity, int stop, bool softflow, bool hardflow)

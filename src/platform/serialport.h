@@ -12,7 +12,8 @@ namespace platform {
 
 // The serial port as the panel link uses it: blocking sends and timed receives over QSerialPort,
 // used from one thread (the user-interface thread, inside a runner tick). It never raises; every
-// failure leaves a code in LastError and a text in LastErrorDesc.
+// failure leaves a code in LastError and a text in LastErrorDesc (in Spanish, naming the port and the
+// system's reason: "No se pudo abrir el puerto "ttyUSB0": permiso denegado ...").
 class TBlockSerial
 {
   public:
@@ -51,7 +52,8 @@ class TBlockSerial
     Clock &clock() { return *clock_; }
 
   private:
-    void Record(QSerialPort::SerialPortError error);
+    // Keeps the failure: a Spanish text that names the port and the reason.
+    void Record(QSerialPort::SerialPortError error, bool opening = false, int errnum = 0);
 
     Clock *clock_;
     std::unique_ptr<QSerialPort> port_;

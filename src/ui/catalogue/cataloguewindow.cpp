@@ -1,5 +1,6 @@
 #include "ui/catalogue/cataloguewindow.h"
 
+#include "platform/safefile.h"
 #include "platform/ui/dialogs.h"
 #include "platform/version.h"
 #include "store/catalogue.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -51,8 +51,14 @@ class DBMemo : public QPlainTextEdit
   public:
     explicit DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link([this] { refresh(); })
     {
+        setTabChangesFocus(true); // Tab moves on; a tab character has no place in an address
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_refreshing && m_link.active()) m_link.write(toPlainText(), this);
+            if (m_refreshing || !m_link.active()) return;
+            // The write puts the record in edit mode, which tells every view of it (this one too):
+            // the text being typed must not be set back while it is written.
+            m_writing = true;
+            m_link.write(toPlainText(), this);
+            m_writing = false;
         });
     }
     void bind(ds::DataSource *source, const QString &field)
@@ -63,6 +69,7 @@ class DBMemo : public QPlainTextEdit
     }
     void refresh()
     {
+        if (m_writing) return;
         const ds::Field *f = m_link.field();
         const QString text = f ? f->asString() : QString();
         if (text == toPlainText()) return;
@@ -74,6 +81,7 @@ class DBMemo : public QPlainTextEdit
   private:
     FieldLink m_link;
     bool m_refreshing = false;
+    bool m_writing = false;
 };
 
 bool EndsWithCds(const QString &name)
@@ -97,25 +105,6 @@ bool SamePath(const QString &a, const QString &b)
 void OwnerOnly(const QString &path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// Copies a file over another one through a new file beside the target: the target is either the
-// old file or the complete copy, never half of one.
-bool ReplaceWithCopy(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-        if (out.write(chunk) != chunk.size()) return false;
-    }
-    if (!out.commit()) return false;
-    OwnerOnly(target);
-    return true;
 }
 
 } // namespace
@@ -430,7 +419,7 @@ void TForm_Anagrafica::storeDbPathInSettings()
 {
     if (m_env.directory.isEmpty()) return;
     TIni ini(m_env.directory);
-    ini.SetPathDatabase(dbPath());
+    if (!ini.SetPathDatabase(dbPath())) report(ini.LastError());
 }
 
 void TForm_Anagrafica::showDbPathInStatus()
@@ -669,8 +658,10 @@ void TForm_Anagrafica::Action2ExecuteImport()
                 setDbPath(chosen);
                 const QString target = QDir(folder).filePath(QFileInfo(chosen).fileName());
                 if (!folder.isEmpty() && !SamePath(target, chosen)) {
-                    if (QFile::copy(chosen, target)) {
-                        OwnerOnly(target);
+                    // The copy is complete and owner-only before it takes its name, and never
+                    // replaces a file of that name.
+                    QString why;
+                    if (CopyFileAtomically(chosen, target, ExistingFile::KeepExisting, &why)) {
                         if (file.Load(target).ok()) setDbPath(target);
                     } else if (QFileInfo::exists(target)) {
                         CurrentDialogs().ShowMessage(this,
@@ -678,7 +669,8 @@ void TForm_Anagrafica::Action2ExecuteImport()
                                                          folder + QStringLiteral(" Will not be moved "));
                     } else {
                         CurrentDialogs().ShowMessage(
-                            this, QStringLiteral("Error could not copy the file to the directory ") + folder);
+                            this, QStringLiteral("Error could not copy the file to the directory ") + folder +
+                                      QStringLiteral("\r\n") + why);
                     }
                 }
                 storeDbPathInSettings();
@@ -715,7 +707,10 @@ void TForm_Anagrafica::Action4ExecuteExport()
                 DialogIcon::Warning, DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
             return;
     }
-    if (!ReplaceWithCopy(source, name)) report(QStringLiteral("Error could not copy the file to ") + name);
+    // The export is either the old file or the complete copy, never half of one.
+    QString why;
+    if (!CopyFileAtomically(source, name, ExistingFile::Replace, &why))
+        report(QStringLiteral("Error could not copy the file to ") + name + QStringLiteral("\r\n") + why);
 }
 
 void TForm_Anagrafica::Action3ExecuteNewConfig()

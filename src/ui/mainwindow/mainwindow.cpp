@@ -15,6 +15,7 @@
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/mainwindow/styles.h"
 #include "ui/pages/page.h"
+#include "ui/widgets/screenfit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -41,6 +42,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TForm6 *Form6 = nullptr;
 
@@ -246,15 +249,17 @@ void TForm6::buildCloudGroup(QWidget *page)
     connect(m_cloudHost, &QLineEdit::editingFinished, this, [this] {
         if (m_env.directory.isEmpty()) return;
         TIni ini(m_env.directory);
-        if (ini.GetCloudHost() != m_cloudHost->text().trimmed())
-            ini.SetCloudHost(m_cloudHost->text().trimmed());
+        if (ini.GetCloudHost() != m_cloudHost->text().trimmed() &&
+            !ini.SetCloudHost(m_cloudHost->text().trimmed()))
+            reportSettingsFailure(ini.LastError());
     });
     connect(m_cloudPort, &QLineEdit::editingFinished, this, [this] {
         if (m_env.directory.isEmpty()) return;
         bool ok = false;
         const int port = m_cloudPort->text().toInt(&ok);
         TIni ini(m_env.directory);
-        if (ok && ini.GetCloudPort() != port) ini.SetCloudPort(port);
+        if (ok && ini.GetCloudPort() != port && !ini.SetCloudPort(port))
+            reportSettingsFailure(ini.LastError());
     });
 }
 
@@ -460,8 +465,10 @@ void TForm6::applyStoredSettings()
     if (m_env.directory.isEmpty()) return;
     TIni ini(m_env.directory);
     const t_Placement p = ini.GetPlacem();
-    move(p.left, p.top);
-    resize(p.Widh, p.Height);
+    // A place kept on a larger or another screen is brought onto the screen that is there now.
+    const QRect place = KeepOnScreen(QRect(p.left, p.top, std::max(p.Widh, 1), std::max(p.Height, 1)));
+    move(place.topLeft());
+    resize(p.Widh > 0 ? place.width() : p.Widh, p.Height > 0 ? place.height() : p.Height);
     m_cloudHost->setText(ini.GetCloudHost());
     m_cloudPort->setText(QString::number(ini.GetCloudPort()));
     const QString style = ini.GetSkyns();
@@ -704,7 +711,8 @@ void TForm6::OnclickItemRc(QAction *entry)
     entry->setChecked(true);
     if (!m_env.directory.isEmpty()) {
         TIni probe(m_env.directory);
-        if (QFileInfo::exists(probe.IniFilePath())) probe.SetSkyns(name);
+        if (QFileInfo::exists(probe.IniFilePath()) && !probe.SetSkyns(name))
+            reportSettingsFailure(probe.LastError());
     }
 }
 
@@ -844,19 +852,26 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
 bool TForm6::ExitProgramma()
 {
     ResetVocabularyList();
+    m_exitError.clear();
     if (m_env.directory.isEmpty()) return true;
     TIni ini(m_env.directory);
     const QString path = m_env.dbPath ? m_env.dbPath() : QString();
-    ini.SetPathDatabase(path);
     t_Placement placement;
     placement.left = x();
     placement.top = y();
     placement.Widh = width();
     placement.Height = height();
-    ini.SetPlacem(placement);
-    ini.SetTimeout(m_env.link ? m_env.link->TimeoutForSettings() : 180);
-    const TIni check(m_env.directory);
-    return check.GetPathDatabase() == path && check.GetPlacem() == placement;
+    // One replacement of the file: on a full disk the old settings stay whole.
+    if (!ini.SetExitValues(path, placement, m_env.link ? m_env.link->TimeoutForSettings() : 180)) {
+        m_exitError = ini.LastError();
+        return false;
+    }
+    return true;
+}
+
+void TForm6::reportSettingsFailure(const QString &text)
+{
+    platform::CurrentDialogs().Ask(this, text, platform::DialogIcon::Error, platform::DialogButton::Ok);
 }
 
 void TForm6::closeEvent(QCloseEvent *event)
@@ -866,8 +881,11 @@ void TForm6::closeEvent(QCloseEvent *event)
         return;
     }
     platform::Dialogs &dialogs = platform::CurrentDialogs();
-    ExitProgramma();
     bool failureSeen = false;
+    if (!ExitProgramma()) {
+        // The installer sees that the settings were not kept before the program may end.
+        dialogs.Ask(this, m_exitError, platform::DialogIcon::Error, platform::DialogButton::Ok);
+    }
     if (m_env.saveCatalogue) {
         const CatalogueResult saved = m_env.saveCatalogue();
         const QString problem = CatalogueReport(saved);

@@ -162,7 +162,10 @@ class TForm6 : public QMainWindow, public lnk::LinkView
 
     // ---- Operations
     // Exit: settings (catalogue path, placement, time-out); false when the settings could not be written.
+    // Keeps the catalogue path, the window's place and TIME OUT in the settings file; false (the file
+    // as it was, ExitError() saying why) when it could not be written.
     bool ExitProgramma();
+    const QString &ExitError() const { return m_exitError; }
     // " *" behind a page caption, by page code (0..12 pages 0..12, 13 page 14, 14 page 16, 15 page 17,
     // 16 page 18); TabCancelUpdate restores one (17: all).
     void TabUpDateRequest(int code);
@@ -232,6 +235,7 @@ class TForm6 : public QMainWindow, public lnk::LinkView
         MainWindowPage *page = nullptr; // owned through Qt parenting; null when not built
     };
 
+    void reportSettingsFailure(const QString &text);
     void FormCreate();
     void buildPages();
     void buildPageContents();
@@ -279,6 +283,7 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     int m_animationFrame = 0;
     int m_liveImage = 8;
     bool m_exiting = false;
+    QString m_exitError;
 };
 
 // The program's main window; set when it is created.

@@ -142,9 +142,13 @@ void TPW::OKBtnClick()
     if (m_change->isChecked()) {
         if (const std::optional<QString> word = AskNewWord(this)) {
             TIni ini(m_directory, m_settingsFileName);
-            if (!ini.SetLogin(*word))
-                platform::CurrentDialogs().Ask(this, QStringLiteral("No se pudo guardar la nueva contraseña"),
-                                               platform::DialogIcon::Error, platform::DialogButton::Ok);
+            if (!ini.SetLogin(*word)) {
+                // The word in force stays the old one; the installer is told why.
+                QString text = QStringLiteral("No se pudo guardar la nueva contraseña");
+                if (!ini.LastError().isEmpty()) text += QStringLiteral("\r\n") + ini.LastError();
+                platform::CurrentDialogs().Ask(this, text, platform::DialogIcon::Error,
+                                               platform::DialogButton::Ok);
+            }
         }
     }
     m_done = true;

@@ -16,6 +16,7 @@
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/startup/about.h"
 #include "ui/startup/login.h"
+#include "ui/widgets/screenfit.h"
 
 #include <QApplication>
 
@@ -93,8 +94,25 @@ void TarnovelleProgram::endProcess(int code)
     std::_Exit(code);
 }
 
+bool TarnovelleProgram::PrepareFolder()
+{
+    if (m_folderLock) return true;
+    DataFolderStart start = PrepareDataFolder(m_directory);
+    if (!start.ok()) {
+        ShowError(start.error);
+        endProcess(start.exitCode);
+        return false;
+    }
+    m_folderLock = std::move(start.lock);
+    for (const QString &message : start.messages)
+        platform::CurrentDialogs().Ask(nullptr, message, platform::DialogIcon::Warning,
+                                       platform::DialogButton::Ok);
+    return true;
+}
+
 void TarnovelleProgram::Start()
 {
+    if (!PrepareFolder()) return;
     m_about = new TAboutBox;
     m_about->OnFaded = [this] { ShowLogin(); };
     m_about->show();
@@ -237,7 +255,8 @@ void TarnovelleProgram::ShowCatalogueWindow()
     if (!m_catalogue) return;
     if (m_main && m_main->isVisible()) {
         const QRect frame = m_main->frameGeometry();
-        m_catalogue->move(frame.center() - QPoint(m_catalogue->width() / 2, m_catalogue->height() / 2));
+        const QPoint corner = frame.center() - QPoint(m_catalogue->width() / 2, m_catalogue->height() / 2);
+        m_catalogue->move(KeepOnScreen(QRect(corner, m_catalogue->size())).topLeft());
     }
     m_catalogue->show();
     m_catalogue->raise();

@@ -9,9 +9,12 @@
 // catalogue window, link, frame trace, progress dialog, panel type dialog, main window. The catalogue
 // window always shows; the main window only when the catalogue holds an installation. When the data
 // module cannot be created the error has been shown and the process ends with a non-zero code.
+// Before the about window the data folder is prepared (store/datafolder.h): a second copy on the same
+// folder is refused, a damaged settings file is moved aside, the factory defaults file is written.
 // Tests call ShowLogin (no fade) or LoggedIn directly and pass their own endProcess.
 #pragma once
 
+#include "store/datafolder.h"
 #include "store/datamodulelifecycle.h"
 
 #include <QObject>
@@ -53,6 +56,9 @@ class TarnovelleProgram : public QObject, public DataModuleShell
     explicit TarnovelleProgram(Options options, QObject *parent = nullptr);
     ~TarnovelleProgram() override;
 
+    // The data folder (PrepareDataFolder): a refused start shows why and ends the process with its
+    // code (false); the messages of a repaired folder are shown. Start runs it first.
+    bool PrepareFolder();
     void Start();     // the about window; the login window opens when it has faded
     void ShowLogin(); // the login window now
     // What a correct login runs: the data module and the windows. False when it could not be created
@@ -94,6 +100,7 @@ class TarnovelleProgram : public QObject, public DataModuleShell
 
     Options m_options;
     QString m_directory;
+    std::unique_ptr<QLockFile> m_folderLock;
     QPointer<TAboutBox> m_about;
     QPointer<TPW> m_login;
     std::unique_ptr<TDM> m_dm;

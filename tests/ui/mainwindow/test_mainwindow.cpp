@@ -1,6 +1,7 @@
 // The main window shell: pages, commands and their transfer codes, menus, hidden keys, styles, status
 // bar, clock, "Guardar", the exit sequence and the view the link drives.
 #include "ui/support/shell_fixtures.h"
+#include "ui/widgets/screenfit.h"
 
 #include "link/panellink.h"
 #include "store/texttables.h"
@@ -19,12 +20,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -410,8 +413,9 @@ TEST_F(MainWindowTest, HiddenKeys)
 
 TEST_F(MainWindowTest, FirstStartPlacementAndStyleThenStoredOnes)
 {
-    EXPECT_EQ(form->pos(), QPoint(0, 0));
-    EXPECT_EQ(form->size(), QSize(1078, 710));
+    // Places are kept on the screen there is (the test screen may be smaller than the first size).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(QRect(form->pos(), form->size()), KeepInside(QRect(0, 0, 1078, 710), screen));
     EXPECT_EQ(CurrentStyleName(), QStringLiteral("Silver"));
 
     QMenu *appearance = form->findChild<QMenu *>(QStringLiteral("Appearance1"));
@@ -432,8 +436,7 @@ TEST_F(MainWindowTest, FirstStartPlacementAndStyleThenStoredOnes)
         ini.SetSkyns(QStringLiteral("Obsidian"));
     }
     Make();
-    EXPECT_EQ(form->pos(), QPoint(10, 20));
-    EXPECT_EQ(form->size(), QSize(900, 600));
+    EXPECT_EQ(QRect(form->pos(), form->size()), KeepInside(QRect(10, 20, 900, 600), screen));
     EXPECT_EQ(CurrentStyleName(), QStringLiteral("Obsidian"));
 
     // A name that is none of the nine leaves the look as it is.
