@@ -317,6 +317,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableMo
     QPalette hp = h->palette();
     hp.setColor(QPalette::Button, GridColors::ActiveBorder);
     hp.setColor(QPalette::Window, GridColors::ActiveBorder);
+    hp.setColor(QPalette::ButtonText, GridColors::HeaderText);
+    hp.setColor(QPalette::WindowText, GridColors::HeaderText);
     h->setPalette(hp);
     h->setAutoFillBackground(true);
 

@@ -34,12 +34,13 @@ class DBGrid;
 namespace GridColors {
 inline const QColor Background{237, 242, 252}; // the grids' own colour, a light blue
 inline const QColor ActiveBorder{180, 180, 180};
+inline const QColor HeaderText{0, 0, 0}; // on ActiveBorder in every style
 inline const QColor InactiveBorder{244, 247, 252};
 inline const QColor ActiveCaption{153, 180, 209};
 inline const QColor ButtonFace{240, 240, 240};
 inline const QColor Window{255, 255, 255};
 inline const QColor Silver{192, 192, 192};
-inline const QColor Highlight{0, 120, 215};
+inline const QColor Highlight{0, 114, 206}; // the classic blue, a shade darker so white text reads
 inline const QColor HighlightText{255, 255, 255};
 } // namespace GridColors
 

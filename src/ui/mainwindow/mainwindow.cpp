@@ -472,8 +472,8 @@ void TForm6::applyStoredSettings()
     m_cloudHost->setText(ini.GetCloudHost());
     m_cloudPort->setText(QString::number(ini.GetCloudPort()));
     const QString style = ini.GetSkyns();
-    if (!style.isEmpty())
-        ApplyStyle(style); // a name that is none of the nine styles leaves the look as it is
+    // A name that is none of the nine styles leaves the look as it is.
+    if (!style.isEmpty() && ApplyStyle(style)) RefreshTabHighlights(this);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -708,6 +708,7 @@ void TForm6::OnclickItemRc(QAction *entry)
     QString name = entry->text();
     name.remove(QLatin1Char('&'));
     ApplyStyle(name);
+    RefreshTabHighlights(this);
     entry->setChecked(true);
     if (!m_env.directory.isEmpty()) {
         TIni probe(m_env.directory);

@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString g_current;
@@ -16,8 +19,13 @@ struct Colours
     QColor disabledText;
 };
 
-QPalette Build(const Colours &c)
+QPalette Build(Colours c)
 {
+    // Text that falls short of the minimum contrast on its backgrounds is darkened or lightened.
+    c.text = Legible(c.text, {c.window, c.base, c.alternate});
+    c.buttonText = Legible(c.buttonText, {c.button});
+    c.highlightText = Legible(c.highlightText, {c.highlight});
+    c.disabledText = Legible(c.disabledText, {c.window, c.base, c.button});
     QPalette p;
     p.setColor(QPalette::Window, c.window);
     p.setColor(QPalette::WindowText, c.text);
@@ -49,10 +57,85 @@ QPalette FusionPalette()
     QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     QPalette p = fusion ? fusion->standardPalette() : QPalette();
     delete fusion;
+    // Fusion's own disabled text is too faint to read.
+    const QColor disabled =
+        Legible(p.color(QPalette::Disabled, QPalette::WindowText),
+                {p.color(QPalette::Window), p.color(QPalette::Base), p.color(QPalette::Button)});
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
     return p;
 }
 
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QColor c = colour.toRgb();
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+QColor mix(const QColor &from, const QColor &to, double t)
+{
+    const QColor a = from.toRgb(), b = to.toRgb();
+    const auto at = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return QColor(at(a.red(), b.red()), at(a.green(), b.green()), at(a.blue(), b.blue()));
+}
+
+// Fusion's button colour, from which it draws the current tab.
+QColor fusionButtonColour(const QPalette &pal)
+{
+    QColor c = pal.button().color();
+    const int val = qGray(c.rgb());
+    c = c.lighter(100 + std::max(1, (180 - val) / 6));
+    c.setHsv(c.hue(), int(c.saturation() * 0.75), c.value());
+    return c;
+}
+
 } // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Legible(const QColor &colour, std::initializer_list<QColor> backgrounds, double ratio)
+{
+    const auto worst = [&](const QColor &c) {
+        double w = 21.0;
+        for (const QColor &b : backgrounds)
+            w = std::min(w, ContrastRatio(c, b));
+        return w;
+    };
+    if (worst(colour) >= ratio) return colour;
+    // Towards black on light backgrounds, towards white on dark ones; the first shade that is enough.
+    double mean = 0;
+    for (const QColor &b : backgrounds)
+        mean += luminance(b);
+    mean /= double(std::max<size_t>(1, backgrounds.size()));
+    const QColor end = mean > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 1; step <= 50; ++step) {
+        const QColor shade = mix(colour, end, step / 50.0);
+        if (worst(shade) >= ratio) return shade;
+    }
+    const QColor other = end == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    return worst(end) >= worst(other) ? end : other;
+}
+
+QColor ActiveTabBackground(const QPalette &palette)
+{
+    return fusionButtonColour(palette).lighter(104);
+}
+
+QColor ActiveTabTextColour(const QPalette &palette)
+{
+    QColor mark = palette.color(QPalette::Highlight);
+    mark = palette.color(QPalette::Window).lightness() > 128 ? mark.darker(140) : mark.lighter(160);
+    const QColor tab = ActiveTabBackground(palette);
+    return Legible(mark, {tab, tab.lighter(104), palette.color(QPalette::Window)});
+}
 
 std::optional<QPalette> StylePalette(const QString &name)
 {

@@ -1,5 +1,7 @@
 #include "ui/widgets/tabhighlight.h"
 
+#include "ui/mainwindow/styles.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariantList>
@@ -15,10 +17,7 @@ void SetTabHighlighted(QTabWidget *pageControl, int index, bool on)
     if (!pageControl || index < 0 || index >= pageControl->count()) return;
     QTabBar *bar = pageControl->tabBar();
     bar->setTabData(index, on);
-    QColor mark = pageControl->palette().color(QPalette::Highlight);
-    mark = pageControl->palette().color(QPalette::Window).lightness() > 128 ? mark.darker(140)
-                                                                            : mark.lighter(160);
-    bar->setTabTextColor(index, on ? mark : QColor());
+    bar->setTabTextColor(index, on ? ActiveTabTextColour(pageControl->palette()) : QColor());
     QVariantList marks = pageControl->property(kHighlightProperty).toList();
     while (marks.size() < pageControl->count())
         marks.push_back(false);
@@ -31,6 +30,13 @@ bool TabHighlighted(const QTabWidget *pageControl, int index)
     if (!pageControl) return false;
     const QVariantList marks = pageControl->property(kHighlightProperty).toList();
     return index >= 0 && index < marks.size() && marks.at(index).toBool();
+}
+
+void RefreshTabHighlights(QWidget *root)
+{
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (TabHighlighted(tabs, i)) SetTabHighlighted(tabs, i, true);
 }
 
 void HighlightOnly(QTabWidget *pageControl, int index)
