@@ -63,6 +63,13 @@ QPalette FusionPalette()
                 {p.color(QPalette::Window), p.color(QPalette::Base), p.color(QPalette::Button)});
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
+    // Its selection blue is a little light for white text: a darker shade of it.
+    QColor highlight = p.color(QPalette::Highlight);
+    for (int i = 0; i < 20 && ContrastRatio(p.color(QPalette::HighlightedText), highlight) < MinimumContrast;
+         ++i)
+        highlight = highlight.darker(105);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Highlight, highlight);
     return p;
 }
 
