@@ -264,9 +264,9 @@ QString TIni::FileVersion(const QString &fileName)
 
 namespace {
 
-// True when the file is not one this program can use: unreadable, no version, or a value of one of
-// the program's keys that cannot be deciphered or a number that is none.
-bool settingsDamaged(const QString &path)
+} // namespace
+
+bool SettingsFileDamaged(const QString &path)
 {
     TCryptingIni ini(path);
     ini.UseInternalVersion(SettingsKey);
@@ -295,6 +295,8 @@ bool settingsDamaged(const QString &path)
     }
     return false;
 }
+
+namespace {
 
 QString salvagedValue(const QString &path, const QString &section, const QString &key)
 {
@@ -328,7 +330,7 @@ SettingsRepair RepairSettingsFile(const QString &directory)
     const QString path = InDirectory(directory, SettingsFileName());
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return r;
-    if (info.isFile() && !settingsDamaged(path)) return r;
+    if (info.isFile() && !SettingsFileDamaged(path)) return r;
     r.damaged = true;
 
     // What can still be read, before the file goes.

@@ -145,3 +145,6 @@ struct SettingsRepair
     QString message;        // what the installer is told; empty when the file was fine
 };
 SettingsRepair RepairSettingsFile(const QString &directory);
+// True when the file is not one the program can use: unreadable, no version, or a value of one of
+// the program's keys that cannot be deciphered or a number that is none.
+bool SettingsFileDamaged(const QString &path);
