@@ -9,6 +9,7 @@
 #include "link/comset.h"
 #include "link/frame.h"
 #include "link/sections/sections.h"
+#include "store/capacities.h"
 #include "store/datamodule.h"
 
 #include <algorithm>
