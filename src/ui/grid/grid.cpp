@@ -2,6 +2,7 @@
 
 #include "ui/dataaware/editmask.h"
 #include "ui/dataaware/editors.h"
+#include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
@@ -38,9 +40,17 @@ void GridCell::textOut(const QRect &inside, int dx, int dy, const QString &t) co
     painter->setClipRect(inside, Qt::IntersectClip);
     painter->setPen(pen);
     painter->setFont(font);
-    const QRect r(inside.left() + dx, inside.top() + dy, std::max(0, inside.width() - dx),
+    // The column's alignment: left text starts dx from the left, right text ends dx from the right,
+    // centred text is centred in the cell.
+    const Qt::Alignment h = col ? (col->alignment & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+    QRect r(inside.left() + dx, inside.top() + dy, std::max(0, inside.width() - dx),
+            std::max(0, inside.height() - dy));
+    if (h & Qt::AlignHCenter)
+        r = QRect(inside.left(), inside.top() + dy, inside.width(), std::max(0, inside.height() - dy));
+    else if (h & Qt::AlignRight)
+        r = QRect(inside.left(), inside.top() + dy, std::max(0, inside.width() - dx),
                   std::max(0, inside.height() - dy));
-    painter->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t);
+    painter->drawText(r, (h ? h : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine, t);
     painter->restore();
 }
 
@@ -162,6 +172,32 @@ void DrawCrossedCell(GridCell &cell)
     drawCross(cell.painter, r, Qt::black);
 }
 
+void DrawUnavailableCell(GridCell &cell, bool withText)
+{
+    DrawCrossedCell(cell);
+    if (withText) {
+        cell.pen = Qt::black;
+        cell.textOut(5, 1, QStringLiteral("INDISPONIBL"));
+    }
+    if (cell.grid) cell.grid->markCrossed(cell.row, cell.column);
+}
+
+void DrawPushedCross(GridCell &cell, bool flag)
+{
+    cell.fill();
+    if (!flag) return;
+    const QRect r = cell.rect.adjusted(2, 2, -2, -2);
+    QPainter *p = cell.painter;
+    // A pressed caption button: dark top and left edges, light bottom and right, the cross one pixel
+    // down and right.
+    p->fillRect(r, GridColors::ButtonFace);
+    p->fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(105, 105, 105));
+    p->fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(105, 105, 105));
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::white);
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::white);
+    drawCross(p, r.translated(1, 1), Qt::black);
+}
+
 void DrawCellPicture(GridCell &cell, const QPixmap &picture)
 {
     if (picture.isNull()) return;
@@ -197,7 +233,9 @@ class GridDelegate : public QStyledItemDelegate
         const bool current = cur.isValid() && cur.row() == index.row() && cur.column() == index.column();
         cell.selectedState = current && m_grid->hasFocusWithin();
         cell.focused = cell.selectedState;
-        cell.rowSelected = m_grid->isSelected(model->recordId(index.row()));
+        cell.rowSelected = m_grid->isSelected(model->recordId(index.row())) ||
+                           (m_grid->rowSelect() && index.row() == m_grid->currentRow());
+        m_grid->unmarkCrossed(index.row(), index.column());
         cell.brush = cell.rowSelected ? GridColors::Highlight : GridColors::Background;
         cell.pen = cell.rowSelected ? GridColors::HighlightText : QColor(Qt::black);
         cell.font = option.font;
@@ -222,15 +260,18 @@ class GridDelegate : public QStyledItemDelegate
         if (col.kind != GridColumnKind::Text) return nullptr;
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        const QString mask = maskOf(index);
         if (ds::Dataset *d = m_grid->dataSet()) {
             if (ds::Field *f = d->findField(col.fieldName)) {
-                ApplyEditMask(edit, f->def().editMask);
+                ApplyEditMask(edit, mask);
                 if ((f->kind() == ds::FieldKind::Text || f->kind() == ds::FieldKind::AnsiText) &&
-                    f->size() > 0 && edit->inputMask().isEmpty() &&
-                    !TranslateEditMask(f->def().editMask).ipAddress)
+                    f->size() > 0 && edit->inputMask().isEmpty() && !TranslateEditMask(mask).ipAddress)
                     edit->setMaxLength(f->size());
             }
         }
+        if (!col.allowedChars.isEmpty())
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("(?:") + col.allowedChars + QStringLiteral(")*")), edit));
         return edit;
     }
 
@@ -257,6 +298,7 @@ class GridDelegate : public QStyledItemDelegate
     QString maskOf(const QModelIndex &index) const
     {
         const GridColumn &col = m_grid->tableModel()->column(index.column());
+        if (!col.editMask.isEmpty()) return col.editMask;
         ds::Dataset *d = m_grid->dataSet();
         ds::Field *f = d ? d->findField(col.fieldName) : nullptr;
         return f ? f->def().editMask : QString();
@@ -352,6 +394,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableMo
         if (!m_resetting && logical >= 0 && logical < columnDefCount()) columnDef(logical).width = size;
         repositionPlaced();
     });
+    connect(h, &QHeaderView::sectionClicked, this, [this](int logical) { Q_EMIT titleClicked(logical); });
+    setMouseTracking(true);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (!index.isValid()) return;
         const GridColumn &c = columnDef(index.column());
@@ -455,6 +499,81 @@ void DBGrid::setIndicator(bool on)
 void DBGrid::setGridReadOnly(bool on)
 {
     m_model->setReadOnly(on);
+}
+
+void DBGrid::setRowSelect(bool on)
+{
+    m_rowSelect = on;
+    viewport()->update();
+}
+
+void DBGrid::setCellEditing(bool on)
+{
+    if (on == m_model->cellEditing()) return;
+    if (!on && state() == QAbstractItemView::EditingState)
+        if (QWidget *editor = indexWidget(currentIndex())) commitData(editor);
+    m_model->setCellEditing(on);
+}
+
+void DBGrid::setEditingColumns(QStringList fields)
+{
+    m_editingColumns = std::move(fields);
+    applyEditingSwitch(currentColumnIndex());
+}
+
+void DBGrid::applyEditingSwitch(int column)
+{
+    if (m_editingColumns.isEmpty()) return;
+    const bool on = m_editingColumns.contains(fieldNameOf(column), Qt::CaseInsensitive);
+    if (on == m_model->cellEditing()) return;
+    PostWhenEditing(dataSet());
+    m_model->setCellEditing(on);
+}
+
+void DBGrid::setColumnEditMask(int column, const QString &mask)
+{
+    if (column >= 0 && column < columnDefCount()) columnDef(column).editMask = mask;
+}
+
+void DBGrid::setMouseOverRow(int row)
+{
+    if (row == m_mouseOverRow) return;
+    m_mouseOverRow = row;
+    viewport()->update();
+    Q_EMIT mouseOverRowChanged(row);
+}
+
+void DBGrid::markCrossed(int row, int column)
+{
+    const ds::RecordId id = m_model->recordId(row);
+    if (!isCrossed(row, column)) m_crossed.emplace_back(id, column);
+}
+
+void DBGrid::unmarkCrossed(int row, int column)
+{
+    const ds::RecordId id = m_model->recordId(row);
+    std::erase(m_crossed, std::make_pair(id, column));
+}
+
+bool DBGrid::isCrossed(int row, int column) const
+{
+    const ds::RecordId id = m_model->recordId(row);
+    return std::find(m_crossed.begin(), m_crossed.end(), std::make_pair(id, column)) != m_crossed.end();
+}
+
+void DBGrid::hideInPlaceCombos(int row, int column)
+{
+    QList<DBComboBox *> combos = viewport()->findChildren<DBComboBox *>(Qt::FindDirectChildrenOnly);
+    if (QWidget *parent = parentWidget())
+        combos << parent->findChildren<DBComboBox *>(Qt::FindDirectChildrenOnly);
+    for (DBComboBox *combo : combos) {
+        if (!combo->isVisible()) continue;
+        // The combo that edits the cell under the pointer stays.
+        if (auto *inPlace = qobject_cast<InPlaceCombo *>(combo);
+            inPlace && inPlace->grid() == this && inPlace->column() == column && row == currentRow())
+            continue;
+        combo->hide();
+    }
 }
 
 int DBGrid::currentRow() const
@@ -628,16 +747,34 @@ void DBGrid::checkFocusCell()
     m_lastFocusRow = row;
     m_lastFocusColumn = col >= 0 ? col : m_lastFocusColumn;
     m_lastFocusId = id;
+    applyEditingSwitch(col);
     Q_EMIT currentCellChanged(row, col);
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    setMouseOverRow(idx.isValid() ? idx.row() : -1);
+    if (idx.isValid()) {
+        const GridColumn &c = columnDef(idx.column());
+        const bool refused = gridReadOnly() || c.readOnly || isCrossed(idx.row(), idx.column());
+        viewport()->setCursor(refused ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    hideInPlaceCombos(idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
+    QTableView::mouseMoveEvent(event);
 }
 
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex idx = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton)
+        Q_EMIT rightPressed(idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
     if (m_multiSelect && idx.isValid() && event->button() == Qt::LeftButton) {
         const ds::RecordId id = m_model->recordId(idx.row());
         const Qt::KeyboardModifiers mods = event->modifiers();
-        if (mods & Qt::ControlModifier) {
+        if ((mods & Qt::ControlModifier) || (m_toggleSelect && !(mods & Qt::ShiftModifier))) {
             setSelected(id, !isSelected(id));
         } else if ((mods & Qt::ShiftModifier) && m_model->currentRow() >= 0) {
             const int from = std::min(m_model->currentRow(), idx.row());
@@ -685,7 +822,13 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (m_multiSelect && nav) {
+    if (m_multiSelect && m_toggleSelect && event->key() == Qt::Key_Space &&
+        event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
+        if (d && d->active()) setSelected(d->bookmark(), !isSelected(d->bookmark()));
+        event->accept();
+        return;
+    }
+    if (m_multiSelect && nav && !(m_toggleSelect && !shift)) {
         if (shift)
             selectCurrentRow();
         else

@@ -16,6 +16,13 @@
 // Mouse: a click selects only the clicked row, Ctrl+click toggles a row, Shift+click adds the range
 // from the current row. Keys: arrows without Shift clear the selection, with Shift extend it; Insert
 // inserts, Down on the last row appends (unless read-only), Escape cancels a pending insert or edit.
+// With toggle selection (link grids) a plain click toggles the clicked row, Space toggles the
+// current row and the arrows keep the selection.
+//
+// Pointer: over a cell the grid reports the row under the pointer (mouseOverRow), shows the hand
+// cursor, or the no-entry cursor over a read-only column, the row indicator and a crossed cell
+// (DrawUnavailableCell), and hides every visible in-place combo of the grid (a combo that edits
+// the cell under the pointer stays).
 #pragma once
 
 #include "ui/grid/gridmodel.h"
@@ -23,6 +30,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
@@ -86,6 +94,12 @@ void DrawMask(GridCell &cell, bool mask);
 void DrawFramedCell(GridCell &cell, const QString &text);
 // Crossed cell: the cell shrunk by one pixel, filled, a cross drawn over it.
 void DrawCrossedCell(GridCell &cell);
+// Unavailable cell: crossed, with "INDISPONIBL" in black at 5, 1 when asked; the pointer over it is
+// the no-entry cursor.
+void DrawUnavailableCell(GridCell &cell, bool withText);
+// A flag cell: filled; a true flag shows a pushed caption button with its cross in the cell shrunk
+// by 2 pixels on each side, a false one leaves it blank.
+void DrawPushedCross(GridCell &cell, bool flag);
 // The small pictures drawn into a square at the left edge of a cell (side = cell height).
 void DrawCellPicture(GridCell &cell, const QPixmap &picture);
 
@@ -134,6 +148,27 @@ class DBGrid : public QTableView
     // (ToggleCheckCell); on by default. Nothing happens while the dataset is closed.
     void setToggleChecks(bool on) { m_toggleChecks = on; }
     bool toggleChecks() const { return m_toggleChecks; }
+    // A plain click (and Space) toggles a row in the selection instead of selecting only it.
+    void setToggleSelect(bool on) { m_toggleSelect = on; }
+    bool toggleSelect() const { return m_toggleSelect; }
+    // The whole current row is drawn in the selection colours.
+    void setRowSelect(bool on);
+    bool rowSelect() const { return m_rowSelect; }
+    // In-place editing of text cells, apart from the read-only look (setGridReadOnly does both).
+    void setCellEditing(bool on);
+    bool cellEditing() const { return m_model->cellEditing(); }
+    // The editing switch: the focused cell switches cell editing on in these columns (field names)
+    // and off in all others, posting a pending edit when it switches. Empty: no switch.
+    void setEditingColumns(QStringList fields);
+    // An edit mask for a column's cell editor set at run time (empty: the field's own).
+    void setColumnEditMask(int column, const QString &mask);
+    // The row under the pointer (-1: none).
+    int mouseOverRow() const { return m_mouseOverRow; }
+    void setMouseOverRow(int row);
+    // The painter marks a crossed cell (DrawUnavailableCell); the pointer shows no-entry over it.
+    void markCrossed(int row, int column);
+    void unmarkCrossed(int row, int column);
+    bool isCrossed(int row, int column) const;
 
     // The current cell
     int currentRow() const;
@@ -164,12 +199,16 @@ class DBGrid : public QTableView
     void refreshGrid();
 
   Q_SIGNALS:
-    void cellClicked(int column); // OnCellClick: the current cell is the clicked one
+    void cellClicked(int column);           // OnCellClick: the current cell is the clicked one
+    void rightPressed(int row, int column); // a right-button press, before the grid acts on it
+    void titleClicked(int column);
+    void mouseOverRowChanged(int row);
     void currentCellChanged(int row, int column);
     void selectedRowsChanged();
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -184,6 +223,8 @@ class DBGrid : public QTableView
     void checkFocusCell();
     void repositionPlaced();
     void applyColumnWidths();
+    void applyEditingSwitch(int column);
+    void hideInPlaceCombos(int row, int column);
 
     DatasetTableModel *m_model;
     CellPainter m_painter;
@@ -196,6 +237,11 @@ class DBGrid : public QTableView
     bool m_allowInsert = true;
     bool m_autoSpread = true;
     bool m_toggleChecks = true;
+    bool m_toggleSelect = false;
+    bool m_rowSelect = false;
+    QStringList m_editingColumns;
+    int m_mouseOverRow = -1;
+    std::vector<std::pair<ds::RecordId, int>> m_crossed;
     int m_syncDepth = 0;
     bool m_resetting = false;
     bool m_focusCheckPending = false;

@@ -291,6 +291,9 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < int(m_columns.size()))
+        return QVariant::fromValue(m_columns[size_t(section)].alignment | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= int(m_columns.size())) return {};
@@ -310,7 +313,9 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const GridColumn &col = m_columns[size_t(index.column())];
-    if (!m_readOnly && !col.readOnly && col.kind == GridColumnKind::Text) f |= Qt::ItemIsEditable;
+    if (!m_readOnly && m_cellEditing && !col.readOnly && col.kind == GridColumnKind::Text &&
+        (!col.rowEditable || col.rowEditable(GridRow(this, index.row()))))
+        f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -40,6 +40,18 @@ struct GridColumn
     QString controlField;
     // A code column: masked at rest, shown while edited or while the grid shows codes.
     bool secret = false;
+    // Text columns: the rows whose cell may be edited in place; empty: every row.
+    std::function<bool(const GridRow &)> rowEditable;
+    // Text columns: an edit mask that replaces the field's own while the cell is edited (set at run
+    // time, e.g. from a code length); empty: the field's mask.
+    QString editMask;
+    // Text columns: the characters a key may add while the cell is edited (a regular expression of
+    // one character, e.g. "[0-9A-Fa-f]"); empty: any.
+    QString allowedChars;
+    // How the cell's text sits in the cell (the default drawing and the title).
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // An option column: the in-place combo that edits it (see gridoption.h); null: none.
+    std::shared_ptr<struct GridOptionEditor> option;
     // The minimum width of the spreading rule: the design width; 0 keeps the column as it is.
     // -1 until the grid sets it (the first column gets 0).
     int minWidth = -1;
@@ -67,6 +79,10 @@ class DatasetTableModel : public QAbstractTableModel
 
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
+    // In-place editing of text cells, apart from the read-only look: off keeps every cell as it is
+    // drawn and refuses the cell editor.
+    void setCellEditing(bool on) { m_cellEditing = on; }
+    bool cellEditing() const { return m_cellEditing; }
     void setShowCodes(bool on);
     bool showCodes() const { return m_showCodes; }
 
@@ -119,6 +135,7 @@ class DatasetTableModel : public QAbstractTableModel
     mutable std::unique_ptr<ds::Dataset> m_clone;
     std::vector<std::unique_ptr<ds::Dataset>> m_retired;
     bool m_readOnly = false;
+    bool m_cellEditing = true;
     bool m_showCodes = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
