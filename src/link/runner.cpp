@@ -42,7 +42,16 @@ bool TransferRunner::RecicleCommand(int tabCmd, bool rw)
         return false;
     }
     if (IsRunning()) return false;
-    if (!LinkExists()) return true;
+    if (!LinkExists()) {
+        // A serial port that could not be opened before (a wrong path, a port in use) is tried again;
+        // when it still cannot be opened the installer is told why instead of nothing happening.
+        if (settings_.IsCloud()) return true;
+        const QString error = exchange_.OpenSerial();
+        if (!error.isEmpty()) {
+            view_->ShowMessage(error);
+            return true;
+        }
+    }
     if (auto script = TransferScript(tabCmd, state_)) state_.LinkScript = std::move(*script);
     if (state_.LinkScript.empty()) state_.LinkScript = {kStepEnd};
     state_.ScriptIndex = 0;

@@ -486,11 +486,23 @@ TEST_F(RunnerTest, StartWithoutALink)
     // Nothing chosen: the connection dialog opens.
     EXPECT_FALSE(runner.RecicleCommand(0, false));
     EXPECT_EQ(view.events, QStringList{"connection dialog"});
-    // Chosen but never opened: accepted, nothing runs.
-    settings.SetLinkChoice(panel.SlavePath());
+    // Chosen but the port cannot be opened: accepted, nothing runs, and the installer is told why
+    // (the port's name and the reason) instead of nothing happening.
+    view.events.clear();
+    settings.SetLinkChoice(QStringLiteral("/dev/tarnovelle-no-such-port"));
     EXPECT_TRUE(runner.RecicleCommand(0, false));
     EXPECT_FALSE(runner.IsRunning());
     EXPECT_TRUE(codec.calls.empty());
+    EXPECT_EQ(view.events,
+              QStringList{QStringLiteral("message No se pudo abrir el puerto "
+                                         "\"/dev/tarnovelle-no-such-port\": no existe el archivo o "
+                                         "la carpeta.")});
+    EXPECT_FALSE(exchange.HasSerialPort());
+    // Chosen and never opened, now there: the port opens and the transfer starts.
+    settings.SetLinkChoice(panel.SlavePath());
+    EXPECT_TRUE(runner.RecicleCommand(0, false));
+    EXPECT_TRUE(exchange.HasSerialPort());
+    EXPECT_TRUE(runner.IsRunning());
 }
 
 TEST_F(RunnerTest, LinkOperations)

@@ -410,7 +410,10 @@ TEST_F(ComSetTest, OkOnAPortThatCannotBeOpenedShowsItsError)
 
     ASSERT_EQ(script.shown.size(), 1u);
     EXPECT_EQ(script.shown[0].kind, platform::ScriptedDialogs::Kind::Message);
-    EXPECT_FALSE(script.shown[0].text.isEmpty());
+    // The port's name and the system's reason, in Spanish.
+    EXPECT_EQ(script.shown[0].text,
+              QStringLiteral("No se pudo abrir el puerto \"/dev/tarnovelle-no-such-port\": "
+                             "no existe el archivo o la carpeta."));
     EXPECT_FALSE(link.exchange().HasSerialPort()) << "no port object remains";
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(Find<QPushButton>("Connect")->isEnabled());
