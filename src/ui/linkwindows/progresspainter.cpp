@@ -58,10 +58,15 @@ QRect ProgressBarFillRect(const QRect &rect, float value)
 void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value,
                      const QString &text, const QStyle *style, const QWidget *widget)
 {
+    DrawProgressBarCaption(painter, rect, font, value, ProgressBarCaption(text, value), style, widget);
+}
+
+void DrawProgressBarCaption(QPainter &painter, const QRect &rect, const QFont &font, float value,
+                            const QString &caption, const QStyle *style, const QWidget *widget)
+{
     painter.save();
     const QRect r = rect.adjusted(1, 1, -1, -1);
     const QRect textRect = r;
-    const QString caption = ProgressBarCaption(text, value);
 
     if (style) {
         QStyleOptionProgressBar option;

@@ -26,3 +26,8 @@ QRect ProgressBarFillRect(const QRect &rect, float value);
 
 void DrawProgressBar(QPainter &painter, const QRect &rect, const QFont &font, float value,
                      const QString &text, const QStyle *style = nullptr, const QWidget *widget = nullptr);
+
+// The same bar with a caption of the caller's own (the live-status grids put the value first).
+void DrawProgressBarCaption(QPainter &painter, const QRect &rect, const QFont &font, float value,
+                            const QString &caption, const QStyle *style = nullptr,
+                            const QWidget *widget = nullptr);
