@@ -138,15 +138,6 @@ PageEntry PendingContactIdPage()
         });
 }
 
-PageEntry PendingLiveStatusPage()
-{
-    // Shown, the live-status frame `Pannello1141` reloads its radio device names (SetUpDateFlag(true)).
-    return Pending(QStringLiteral("livestatus"), {13}, {}, [](PageHost &h) {
-        if (QWidget *frame = h.pageRoot()->findChild<QWidget *>(QStringLiteral("Pannello1141")))
-            if (QWidget *inner = frame->findChild<QWidget *>(QStringLiteral("PageControl1"))) inner->update();
-    });
-}
-
 PageEntry PendingUnplaced()
 {
     return Pending(QStringLiteral("unplaced"), {}, {}, [](PageHost &h) {

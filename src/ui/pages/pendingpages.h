@@ -38,7 +38,6 @@ PageEntry PendingOutputsPage();
 PageEntry PendingPhonesPage();
 PageEntry PendingRadioPage();
 PageEntry PendingContactIdPage();
-PageEntry PendingLiveStatusPage();
 // Adaptation lines whose page is not decided yet.
 PageEntry PendingUnplaced();
 

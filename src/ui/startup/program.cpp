@@ -14,6 +14,8 @@
 #include "ui/linkwindows/progressdialog.h"
 #include "ui/linkwindows/tracewindow.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/pages/livestatus/livestatusframe.h"
+#include "ui/pages/livestatus/livestatuspage.h"
 #include "ui/startup/about.h"
 #include "ui/startup/login.h"
 #include "ui/widgets/screenfit.h"
@@ -59,6 +61,7 @@ TarnovelleProgram::~TarnovelleProgram()
     // Windows go before the link and the data module they show.
     if (m_panelLink) {
         m_panelLink->SetView(nullptr);
+        m_panelLink->SetLiveStatusSink(nullptr);
         m_panelLink->SetTrace(nullptr);
         m_panelLink->SetConnectHandler({});
     }
@@ -242,7 +245,10 @@ void TarnovelleProgram::CreateMainWindow()
     m_main->SetCatalogueWindow(m_catalogue);
     if (m_progress) m_main->SetTransferProgress(m_progress);
     if (m_comSetDialog) m_comSetDialog->SetMainForm(m_main);
-    if (m_panelLink) m_panelLink->SetView(m_main);
+    if (m_panelLink) {
+        m_panelLink->SetView(m_main);
+        if (auto *live = m_main->Page<LiveStatusPage>()) m_panelLink->SetLiveStatusSink(live->Frame());
+    }
 }
 
 void TarnovelleProgram::SetMainWindowVisible(bool visible)

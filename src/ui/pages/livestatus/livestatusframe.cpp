@@ -4,10 +4,10 @@
 #include "link/sections/sectioncodes.h"
 #include "ui/linkwindows/progresspainter.h"
 #include "ui/mainwindow/images.h"
-#include "ui/mainwindow/mainwindow.h"
 #include "ui/pages/livestatus/livegrid.h"
 #include "ui/pages/livestatus/livestatuspictures.h"
 #include "ui/widgets/led.h"
+#include "ui/widgets/tabhighlight.h"
 
 #include <QCursor>
 #include <QGridLayout>
