@@ -25,7 +25,7 @@
 //                                                  TabSheet_FPT_Sistema)
 //   11    TabSheet13    "TEMPORIZADORES"
 //   12    TabSheet14    "BLOQUEO DEL ARMADO"
-//   13    TabSheet8     "TEST"                   (the live-status frame `Pannello1141` goes here)
+//   13    TabSheet8     "TEST"                   (the live-status frame `Pannello1141`, pages/livestatus)
 //   14    TabSheet22    "PSTN"                   (tab hidden until an installation is opened)
 //   15    TabSheet31    "EVENTOS"
 //   16    TabSheet27    "CONFIGURACION DE RED"   holds GroupBox110 "CLOUD MANAGEMENT" (Edit2 host, Edit3
