@@ -234,18 +234,28 @@ TError Exchange::CloudExchange(uint16_t command, uint8_t part, std::span<const u
     state_.RetryMax = CloudRetryBudget();
     if (CompactTXTCP(data, command, part, rw) == 0 || !cloud_) return TError::SENDFAULT;
 
-    int n = cloud_->ReceiveData(std::span<uint8_t>(state_.RxBuffer.data(), state_.RxBuffer.size()),
-                                settings_.CloudWait());
-    n = std::clamp(n, 0, kRxBufferSize);
-    state_.RxCount = n;
-    if (n == 0) {
-        Memo(kRetryLine);
-        return TError::REPLY;
+    // A whole data frame that answers another request is dropped and the wait goes on for what is
+    // left of the same reply window (the transport keeps the window until the next send). The count
+    // bounds a transport that keeps handing over frames.
+    constexpr int kMaxDropped = 16;
+    for (int dropped = 0;; ++dropped) {
+        int n = cloud_->ReceiveData(std::span<uint8_t>(state_.RxBuffer.data(), state_.RxBuffer.size()),
+                                    settings_.CloudWait());
+        n = std::clamp(n, 0, kRxBufferSize);
+        state_.RxCount = n;
+        if (n == 0 || dropped == kMaxDropped) {
+            state_.RxCount = 0;
+            Memo(kRetryLine);
+            return TError::REPLY;
+        }
+        TraceReceived(command, part, n, false);
+        const std::span<const uint8_t> rx = state_.Received();
+        if (IsFrame(rx) && !IsStatusReply(rx) && !Echoes(rx, command, part)) continue;
+        break;
     }
-    TraceReceived(command, part, n, false);
 
     const std::span<const uint8_t> rx = state_.Received();
-    if (IsFrame(rx) && rx[kOffCommand2] == (command & 0xFF) && (rx[kOffCommand1] & 0x7F) == part) {
+    if (IsFrame(rx) && Echoes(rx, command, part)) {
         if (IsShortDataReply(rx, replyLength)) {
             // Taken as no reply: nothing of it reaches the reply data.
             Memo(kRetryLine);

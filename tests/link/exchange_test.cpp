@@ -106,7 +106,7 @@ TEST_F(ExchangeTest, PanelAnswerByStepAndTransport)
         {"status 83", Status(0x83), true, 24, E::DATACORRUPT, E::DATACORRUPT},
         {"data", {}, false, 24, E::SENDOK, E::SENDOK},
         {"data", {}, false, 1, E::SENDOK, E::SENDOK},
-        {"wrong echo", Kind(FaultKind::WrongEcho), true, 24, E::REPLY, E::SENDFAULT},
+        {"wrong echo", Kind(FaultKind::WrongEcho), true, 24, E::REPLY, E::REPLY},
         {"bad checksum", Kind(FaultKind::BadChecksum), true, 24, E::REPLY, E::SENDFAULT},
         {"status 82 bad checksum",
          {FaultKind::Status, -1, 1, 0x82, 0, 4, true},
@@ -389,8 +389,8 @@ TEST_F(ExchangeTest, SerialReadEndsWithTheFrame)
     EXPECT_TRUE(memo.isEmpty());
 }
 
-// A data frame that names another step or part is dropped and the wait goes on; status replies
-// carry no echo and count as they are. The cloud link refuses such a frame (SENDFAULT).
+// A data frame that names another step or part is dropped and the wait goes on, on both
+// transports; status replies carry no echo and count as they are.
 TEST_F(ExchangeTest, DataFramesMustEchoTheRequest)
 {
     panel.SetPart(9, 1, std::vector<uint8_t>(64, 0x09));
@@ -405,23 +405,22 @@ TEST_F(ExchangeTest, DataFramesMustEchoTheRequest)
         for (const emu::Fault &stray : strays) {
             SCOPED_TRACE(std::string(serial ? "serial " : "cloud ") + std::to_string(stray.otherStep));
             panel.Inject(stray);
-            if (serial) {
-                ASSERT_EQ(Read(9, 1), TError::SENDOK);
-                EXPECT_EQ(state.ReplyData[0], 0x09);
-                EXPECT_EQ(state.Received()[kOffCommand1], 0x01);
-                EXPECT_EQ(state.Received()[kOffCommand2], 9);
-            } else {
-                EXPECT_EQ(Read(9, 1), TError::SENDFAULT);
-            }
+            ASSERT_EQ(Read(9, 1), TError::SENDOK);
+            EXPECT_EQ(state.ReplyData[0], 0x09);
+            EXPECT_EQ(state.Received()[kOffCommand1], 0x01);
+            EXPECT_EQ(state.Received()[kOffCommand2], 9);
         }
     }
     // Only a foreign frame arrives: no reply within the window.
-    UseSerial();
-    exchange.SetTiming({150, 10});
-    memo.clear();
-    panel.Inject(Kind(FaultKind::WrongEcho));
-    EXPECT_EQ(Read(9, 1), TError::REPLY);
-    EXPECT_EQ(memo, QStringList{"retry to send..."});
+    for (const bool serial : {true, false}) {
+        serial ? UseSerial() : UseCloud();
+        exchange.SetTiming({150, 10});
+        memo.clear();
+        panel.Inject(Kind(FaultKind::WrongEcho));
+        EXPECT_EQ(Read(9, 1), TError::REPLY);
+        EXPECT_EQ(memo, QStringList{"retry to send..."});
+    }
+    EXPECT_EQ(cloud.receives, 2 + 2 + 2); // each dropped frame, then the wait goes on
 }
 
 // A data reply shorter than the section expects is a failed exchange on both transports and

@@ -4,13 +4,15 @@
 #include "link/transport.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
 namespace emu {
 
 // A cloud transport that hands every frame straight to the panel emulator and its answer straight
-// back: the exchange's cloud path without a network.
+// back, one frame per receive (a stray frame first, then the answer): the exchange's cloud path
+// without a network.
 class LoopbackCloud : public lnk::CloudTransport
 {
   public:
@@ -20,19 +22,22 @@ class LoopbackCloud : public lnk::CloudTransport
     {
         ++sends;
         lastSecret = secret;
-        reply_.reset();
+        replies_.clear();
         if (!connected || refuseSend) return 0;
-        reply_ = panel_.Answer(std::vector<uint8_t>(frame.begin(), frame.end()));
+        for (auto &f : panel_.AnswerFrames(std::vector<uint8_t>(frame.begin(), frame.end())))
+            replies_.push_back(std::move(f));
         return 1;
     }
 
     int ReceiveData(std::span<uint8_t> buffer, int waitSeconds) override
     {
         lastWait = waitSeconds;
-        if (!reply_) return 0;
-        const std::size_t n = std::min(buffer.size(), reply_->size());
-        std::copy_n(reply_->begin(), n, buffer.begin());
-        reply_.reset();
+        ++receives;
+        if (replies_.empty()) return 0;
+        const std::vector<uint8_t> reply = std::move(replies_.front());
+        replies_.pop_front();
+        const std::size_t n = std::min(buffer.size(), reply.size());
+        std::copy_n(reply.begin(), n, buffer.begin());
         return static_cast<int>(n);
     }
 
@@ -43,11 +48,12 @@ class LoopbackCloud : public lnk::CloudTransport
     bool refuseSend = false;
     int sends = 0;
     int lastWait = 0;
+    int receives = 0;
     bool lastSecret = false;
 
   private:
     PanelEmulator &panel_;
-    std::optional<std::vector<uint8_t>> reply_;
+    std::deque<std::vector<uint8_t>> replies_; // the frames of the last answer, one per receive
 };
 
 } // namespace emu

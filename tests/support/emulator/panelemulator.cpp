@@ -459,6 +459,17 @@ std::optional<std::vector<uint8_t>> PanelEmulator::Answer(const std::vector<uint
     return out.head;
 }
 
+std::vector<std::vector<uint8_t>> PanelEmulator::AnswerFrames(const std::vector<uint8_t> &request)
+{
+    Outcome out = Process(request);
+    if (out.silent || out.dueMs < 0) return {};
+    std::vector<std::vector<uint8_t>> frames;
+    if (!out.stray.empty()) frames.push_back(out.stray);
+    out.head.insert(out.head.end(), out.answer.begin(), out.answer.end());
+    frames.push_back(out.head);
+    return frames;
+}
+
 void PanelEmulator::FlushDue()
 {
     std::vector<std::vector<uint8_t>> due;

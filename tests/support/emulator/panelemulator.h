@@ -123,6 +123,9 @@ class PanelEmulator
     // transport that carries frames by other means). Silence and a held answer give nothing;
     // a late answer comes at once.
     std::optional<std::vector<uint8_t>> Answer(const std::vector<uint8_t> &request);
+    // The same, as the separate frames the panel sends (a stray frame ahead of the answer); empty
+    // for silence and a held answer.
+    std::vector<std::vector<uint8_t>> AnswerFrames(const std::vector<uint8_t> &request);
 
     // Called for every request (on the panel's thread for the terminal).
     void SetRequestLog(std::function<void(const Request &)> log);
