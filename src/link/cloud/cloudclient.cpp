@@ -152,7 +152,6 @@ class CloudSocketWorker : public QObject
                 expired = !s.deliberate;
                 s.phase = Phase::Closed;
             }
-            s.SWaitRX = false;
         });
         if (expired) Post(TWebSockets::kExpired);
     }
@@ -164,10 +163,10 @@ class CloudSocketWorker : public QObject
             if (s.phase != Phase::Up) return;
             result = s.assembler.Feed(message);
             if (result == ReplyAssembler::Result::Reply) {
-                s.frame = s.assembler.Frame();
-                s.SWaitRX = true;
+                s.replies.push_back(s.assembler.Frame());
+                if (s.replies.size() > CloudShared::kMaxReplies) s.replies.pop_front();
             } else if (result == ReplyAssembler::Result::CentralIsNull) {
-                s.SWaitRX = false;
+                s.replies.clear();
                 s.deliberate = true;
                 s.phase = Phase::Closed;
             }
@@ -305,7 +304,7 @@ void TWebSockets::StopThread()
         shared_->deliberate = true;
         if (shared_->phase == Phase::Up || shared_->phase == Phase::Connecting)
             shared_->phase = Phase::Closed;
-        shared_->SWaitRX = false;
+        shared_->replies.clear();
     }
     shared_->changed.notify_all();
     CloudSocketWorker *worker = worker_;
@@ -357,7 +356,7 @@ TConnectionStatus TWebSockets::Connect(QString *why)
         shared_->failure.clear();
         shared_->tlsFailure.clear();
         shared_->assembler.Clear();
-        shared_->SWaitRX = false;
+        shared_->replies.clear();
     }
     CloudSocketWorker *worker = worker_;
     QMetaObject::invokeMethod(
@@ -394,7 +393,7 @@ void TWebSockets::Disconnect()
         shared_->deliberate = true;
         if (shared_->phase == Phase::Up || shared_->phase == Phase::Connecting)
             shared_->phase = Phase::Closed;
-        shared_->SWaitRX = false;
+        shared_->replies.clear();
     }
     shared_->changed.notify_all();
     CloudSocketWorker *worker = worker_;
@@ -409,8 +408,7 @@ int TWebSockets::SendFrame(std::span<const uint8_t> frame, bool secret)
         // Whatever an earlier reply left (a late reply, a held half) never answers this request.
         std::lock_guard lock(shared_->mutex);
         shared_->assembler.Clear();
-        shared_->SWaitRX = false;
-        shared_->frame.clear();
+        shared_->replies.clear();
         if (shared_->phase != Phase::Up) return 0;
     }
     const Envelope envelope = BuildEnvelope(frame);
@@ -431,11 +429,12 @@ int TWebSockets::ReceiveData(std::span<uint8_t> buffer, int waitSeconds)
     }
     std::unique_lock lock(shared_->mutex);
     shared_->changed.wait_until(lock, deadline_,
-                                [this] { return shared_->SWaitRX || shared_->phase != Phase::Up; });
-    if (!shared_->SWaitRX) return 0;
-    shared_->SWaitRX = false;
-    const std::size_t n = std::min(buffer.size(), shared_->frame.size());
-    std::copy_n(shared_->frame.begin(), n, buffer.begin());
+                                [this] { return shared_->SWaitRX() || shared_->phase != Phase::Up; });
+    if (!shared_->SWaitRX()) return 0;
+    const std::vector<uint8_t> frame = std::move(shared_->replies.front());
+    shared_->replies.pop_front();
+    const std::size_t n = std::min(buffer.size(), frame.size());
+    std::copy_n(frame.begin(), n, buffer.begin());
     return static_cast<int>(n);
 }
 

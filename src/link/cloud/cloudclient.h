@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,13 +63,15 @@ struct CloudShared
     std::mutex mutex;
     std::condition_variable changed;
     Phase phase = Phase::Idle;
-    bool upgradeSent = false;   // TLS is up and the upgrade request went out
-    bool deliberate = false;    // the tool itself is closing the connection
-    QString failure;            // why the connection failed
-    QString tlsFailure;         // the certificate's errors, when they were the reason
-    ReplyAssembler assembler;   // replies being assembled
-    bool SWaitRX = false;       // a complete reply is waiting to be taken
-    std::vector<uint8_t> frame; // its panel frame
+    bool upgradeSent = false; // TLS is up and the upgrade request went out
+    bool deliberate = false;  // the tool itself is closing the connection
+    QString failure;          // why the connection failed
+    QString tlsFailure;       // the certificate's errors, when they were the reason
+    ReplyAssembler assembler; // replies being assembled
+    // Panel frames of the complete replies not taken yet, oldest first (`SWaitRX`: one is waiting).
+    std::deque<std::vector<uint8_t>> replies;
+    static constexpr std::size_t kMaxReplies = 8;
+    bool SWaitRX() const { return !replies.empty(); }
 };
 
 class TWebSockets : public QObject, public CloudTransport

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <thread>
+
 using namespace lnk;
 using cloudtest::CloudFaultKind;
 using cloudtest::CloudTestServer;
@@ -184,6 +186,33 @@ TEST_F(CloudClientTest, RepliesArriveWholeSplitAfterAStrayOrAfterAPing)
     server->Inject({CloudFaultKind::LateReply, 1, 200});
     EXPECT_EQ(Exchange(7, 3), Expected(7, 3)); // within a wait of 25 x 40 ms
     EXPECT_TRUE(client->IsConnected());
+}
+
+TEST_F(CloudClientTest, RepliesWaitInTurnAndOneThatCameBeforeTheWaitIsNotLost)
+{
+    StartServer();
+    ConnectOk();
+    panel.SetPart(7, 1, std::vector<uint8_t>(64, 0x31));
+    server->Inject({CloudFaultKind::OtherPartFirst});
+    ASSERT_EQ(client->SendFrame(Request(7, 1)), 1);
+    ASSERT_TRUE(server->WaitForMessages(1, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // both replies are in by now
+    std::vector<uint8_t> rx(kRxBufferSize);
+    ASSERT_EQ(client->ReceiveData(rx, 1), 71);
+    EXPECT_EQ(rx[kOffCommand1] & 0x7F, 2); // the one naming another part came first
+    ASSERT_EQ(client->ReceiveData(rx, 1), 71);
+    EXPECT_EQ(std::vector<uint8_t>(rx.begin(), rx.begin() + 71), Expected(7, 1));
+    // Nothing more: the rest of the same wait runs out.
+    EXPECT_EQ(client->ReceiveData(rx, 1), 0);
+    // The next send drops whatever is left.
+    server->Inject({CloudFaultKind::OtherPartFirst});
+    ASSERT_EQ(client->SendFrame(Request(7, 1)), 1);
+    ASSERT_TRUE(server->WaitForMessages(2, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(client->SendFrame(Request(7, 0)), 1);
+    rx.assign(kRxBufferSize, 0);
+    ASSERT_EQ(client->ReceiveData(rx, 25), 71);
+    EXPECT_EQ(std::vector<uint8_t>(rx.begin(), rx.begin() + 71), Expected(7, 0));
 }
 
 TEST_F(CloudClientTest, NoReplyEndsAfterTheWaitOnTheSteadyClock)

@@ -197,6 +197,17 @@ struct CloudTestServer::Worker : public QObject
             s->sendTextMessage(Text(bytes.left(131)));
             s->sendTextMessage(Text(bytes.mid(131)));
             break;
+        case CloudFaultKind::OtherPartFirst: {
+            const std::vector<uint8_t> data(answer->begin() + lnk::kOffData, answer->end() - 2);
+            const auto other =
+                lnk::BuildFrame(data, (*answer)[lnk::kOffCommand2],
+                                static_cast<uint8_t>(((*answer)[lnk::kOffCommand1] + 1) & 0x7F), false);
+            const lnk::Envelope wrong = lnk::BuildEnvelope(other);
+            s->sendTextMessage(
+                Text(QByteArray(reinterpret_cast<const char *>(wrong.data()), lnk::kEnvelopeSize)));
+            s->sendTextMessage(Text(bytes));
+            break;
+        }
         case CloudFaultKind::Ping:
             s->ping("cloudtest");
             s->sendTextMessage(Text(bytes));

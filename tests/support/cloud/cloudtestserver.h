@@ -44,6 +44,7 @@ enum class CloudFaultKind {
     Silence,        // no reply
     LateReply,      // the reply after `delayMs`
     Short,          // a message of `bytes` bytes alone, no reply
+    OtherPartFirst, // a whole reply naming the next part first, then the reply
 };
 
 struct CloudFault
