@@ -8,6 +8,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <optional>
 
 namespace lnk {
 
@@ -123,22 +124,29 @@ class CloudSocketWorker : public QObject
         });
     }
 
-    void Fail(CloudShared &s)
+    // Why a connection that was being made failed: the certificate's errors, the TLS handshake's
+    // own error, a refused upgrade (TLS up and the request written, then no 101 but a refusal or a
+    // close), else the library's text.
+    void Fail(CloudShared &s, std::optional<QAbstractSocket::SocketError> error)
     {
         s.phase = Phase::Failed;
-        if (!s.tlsFailure.isEmpty()) {
+        const bool tls = error && (*error == QAbstractSocket::SslHandshakeFailedError ||
+                                   *error == QAbstractSocket::SslInternalError ||
+                                   *error == QAbstractSocket::SslInvalidUserDataError);
+        const bool refused = !error || *error == QAbstractSocket::ConnectionRefusedError ||
+                             *error == QAbstractSocket::RemoteHostClosedError;
+        if (!s.tlsFailure.isEmpty())
             s.failure = s.tlsFailure;
-        } else if (s.upgradeSent) {
-            s.failure = TWebSockets::kNoMatchHandshake; // TLS was up: the service refused the upgrade
-        } else {
+        else if (!tls && refused && s.upgradeSent)
+            s.failure = TWebSockets::kNoMatchHandshake;
+        else
             s.failure = socket_->errorString();
-        }
     }
 
-    void OnError(QAbstractSocket::SocketError)
+    void OnError(QAbstractSocket::SocketError error)
     {
-        Locked([this](CloudShared &s) {
-            if (s.phase == Phase::Connecting) Fail(s);
+        Locked([this, error](CloudShared &s) {
+            if (s.phase == Phase::Connecting) Fail(s, error);
         });
     }
 
@@ -147,7 +155,7 @@ class CloudSocketWorker : public QObject
         bool expired = false;
         Locked([&](CloudShared &s) {
             if (s.phase == Phase::Connecting) {
-                Fail(s);
+                Fail(s, std::nullopt);
             } else if (s.phase == Phase::Up) {
                 expired = !s.deliberate;
                 s.phase = Phase::Closed;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -333,6 +334,34 @@ TEST_F(CloudClientTest, RefusedConnectionsAndWhy)
         EXPECT_TRUE(boxes.isEmpty()); // the reason is the caller's to show
         client = std::make_unique<TWebSockets>();
     }
+}
+
+TEST_F(CloudClientTest, AServiceLimitedToTls10IsRefused)
+{
+    CloudTestServer::Options options;
+    options.certificate = Pki().Issue(QStringLiteral("localhost"));
+    options.tls10Only = true;
+    server = std::make_unique<CloudTestServer>(&panel, options);
+    QString error;
+    ASSERT_TRUE(server->Start(&error)) << error.toStdString();
+    Configure(*client);
+
+    // Can this machine's OpenSSL still speak TLS 1.0 at all? A peer that asks for nothing else.
+    QSslSocket probe;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    CloudTestServer::LimitToTls10(tls);
+    tls.setCaCertificates({Pki().Ca()});
+    probe.setSslConfiguration(tls);
+    probe.connectToHostEncrypted(QStringLiteral("localhost"), server->Port());
+    const bool tls10 = probe.waitForEncrypted(3000);
+    probe.abort();
+    if (!tls10) GTEST_SKIP() << "the OpenSSL of this machine no longer makes a TLS 1.0 connection";
+
+    QString why;
+    EXPECT_EQ(client->Connect(&why), TConnectionStatus::hsDisconnected);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_NE(why, TWebSockets::kNoMatchHandshake);
+    EXPECT_FALSE(server->WaitForUpgrades(1, 100));
 }
 
 TEST_F(CloudClientTest, InvalidIdOrHostNeverConnects)

@@ -29,6 +29,7 @@ struct CloudTestServer::Worker : public QObject
         tls.setLocalCertificate(options_.certificate.certificate);
         tls.setPrivateKey(options_.certificate.key);
         tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        if (options_.tls10Only) CloudTestServer::LimitToTls10(tls);
         if (options_.mode == Mode::Refuse401) {
             raw_ = new QSslServer(this);
             raw_->setSslConfiguration(tls);
@@ -287,6 +288,14 @@ struct CloudTestServer::Worker : public QObject
     QStringList received_;
     int open_ = 0;
 };
+
+void CloudTestServer::LimitToTls10(QSslConfiguration &tls)
+{
+    tls.setProtocol(QSsl::AnyProtocol);
+    tls.setBackendConfigurationOption("MinProtocol", QByteArray("TLSv1"));
+    tls.setBackendConfigurationOption("MaxProtocol", QByteArray("TLSv1"));
+    tls.setBackendConfigurationOption("CipherString", QByteArray("DEFAULT:@SECLEVEL=0"));
+}
 
 CloudTestServer::CloudTestServer(emu::PanelEmulator *panel, Options options)
     : thread_(std::make_unique<QThread>()), worker_(new Worker(panel, std::move(options)))

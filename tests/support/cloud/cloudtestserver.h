@@ -17,6 +17,7 @@
 #include "cloud/testpki.h"
 
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 
@@ -82,7 +83,11 @@ class CloudTestServer
         QString expectedId;               // empty: any
         QByteArray expectedAuthorization; // the whole header value; empty: any
         QByteArray expectedOrigin;        // empty: any
+        bool tls10Only = false;           // offer TLS 1.0 and nothing else
     };
+
+    // The TLS options that limit a peer to TLS 1.0 (also with the machine's OpenSSL security level).
+    static void LimitToTls10(QSslConfiguration &tls);
 
     CloudTestServer(emu::PanelEmulator *panel, Options options);
     ~CloudTestServer();
