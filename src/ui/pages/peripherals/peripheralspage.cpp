@@ -351,9 +351,9 @@ QStringList PeripheralsPage::KeyItems(const QString &current) const
 {
     QStringList items;
     GetListM1M2(items);
-    if (current != kNoTarget && !current.trimmed().isEmpty() && !items.contains(current) &&
-        lnk::peripherals::GetValM1M2(m_dm, current) != 0)
-        items.insert(1, current);
+    // The key's own text, whatever it names (a text a read left that names no row any more goes out
+    // as code 0 as before), so that leaving the cell without a choice writes nothing new.
+    if (!current.trimmed().isEmpty() && !items.contains(current)) items.insert(1, current);
     return items;
 }
 

@@ -18,7 +18,7 @@
 // The keypad whose position is the model's keypad count (`NumTastiere`) is the panel's own: its key
 // cells are crossed out and open no combo, and a click on its enable cell sets it. A key cell offers
 // "No configurada", the zones after the on-board ones and the outputs after the on-board ones that
-// no key uses yet (blank names left out); its own target is offered too, so that opening the cell
+// no key uses yet (blank names left out); its own text is offered too, so that opening the cell
 // and leaving it keeps the key.
 #pragma once
 
@@ -74,8 +74,7 @@ class PeripheralsPage : public QWidget, public MainWindowPage
     // names of zones NumZoneCentrale + 1 .. NumZoneSistema and of outputs NumUsciteCentrale + 1 ..
     // the last that no key uses and that are not blank, read through cursors of their own.
     QStringList &GetListM1M2(QStringList &list) const;
-    // The items of a key cell: GetListM1M2 with the cell's own target after "No configurada" when it
-    // is a target a key may name.
+    // The items of a key cell: GetListM1M2 with the cell's own text after "No configurada".
     QStringList KeyItems(const QString &current) const;
     // True when any keypad's _M1 or _M2 is the name exactly (read on a clone).
     bool TestKeyM1M2(const QString &name) const;

@@ -320,6 +320,14 @@ TEST_F(PeripheralsPageTest, KeyCellsOfferTheTargetsNoKeyUsesYet)
     Settle();
     EXPECT_FALSE(page->keyCombo()->isVisible());
     EXPECT_EQ(Key(1, "_M1"), "4");
+    // The same for a text that names nothing any more.
+    Write(dm.CDSet_Tastiere, 2, "_M2", "ZONA BORRADA");
+    Click(g, 1, "_M2");
+    ASSERT_TRUE(page->keyCombo()->isVisible());
+    EXPECT_EQ(page->keyCombo()->items().mid(0, 2), (QStringList{"No configurada", "ZONA BORRADA"}));
+    Q_EMIT page->keyCombo()->mouseLeft();
+    Settle();
+    EXPECT_EQ(Key(2, "_M2"), "ZONA BORRADA");
     EXPECT_TRUE(page->TestKeyM1M2("4"));
     EXPECT_FALSE(page->TestKeyM1M2("5"));
     EXPECT_EQ(dm.CDSet_Ingressi.recNo(), 1) << "the key lookups read zones on clones";
