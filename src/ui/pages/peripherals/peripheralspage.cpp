@@ -368,7 +368,8 @@ void PeripheralsPage::DBGridExpDrawColumnCell(GridCell &cell)
     const QString field = cell.fieldName();
     if (cell.grid == keypadsGrid() && isKeyField(field)) {
         DrawFramedCell(cell, cell.text);
-        if (IsLastKeypad(cell.recNo())) DrawCrossedCell(cell);
+        // The panel's own keypad: blocked, with the no-entry pointer over it.
+        if (IsLastKeypad(cell.recNo())) DrawUnavailableCell(cell, false);
     }
     if (open && !d->isEmpty() && cell.col->kind == GridColumnKind::Check) DrawCheckBoxes(cell, true);
     if (cell.grid == gsmGrid() && cell.column >= 2) DrawFramedCell(cell, cell.text);

@@ -224,6 +224,8 @@ TEST_F(PeripheralsPageTest, ThePanelsOwnKeypadHasFixedKeysAndStaysEnabled)
     Write(dm.CDSet_Tastiere, 3, "_M2", "otro texto mas largo");
     Settle();
     EXPECT_EQ(dark(2), crossed) << "the text does not show through";
+    EXPECT_TRUE(g->isCrossed(2, g->columnOfField("_M1"))) << "the pointer shows no entry over it";
+    EXPECT_FALSE(g->isCrossed(0, g->columnOfField("_M1")));
     EXPECT_GT(crossed, dark(0) + 20);
 }
 
