@@ -38,8 +38,17 @@ QString MessageNumberField(const QString &messageField)
 
 ComboChangeDispatch::ComboChangeDispatch(QObject *parent) : QObject(parent) {}
 
-void ComboChangeDispatch::bindChange(DBComboBox *combo)
+DBGrid *ComboChangeDispatch::boundGrid(const DBComboBox *combo) const
 {
+    return m_boundGrids.value(combo).data();
+}
+
+void ComboChangeDispatch::bindChange(DBComboBox *combo, DBGrid *grid)
+{
+    if (grid) {
+        m_boundGrids.insert(combo, grid);
+        connect(combo, &QObject::destroyed, this, [this, combo] { m_boundGrids.remove(combo); });
+    }
     connect(combo, &DBComboBox::changed, this, [this, combo] { DBComboBoxChange(*combo); });
     // Every write of a message word by the combo (also leaving it, or Enter) takes the word's number
     // along, where the record pairs the word with one.
@@ -107,7 +116,9 @@ bool ComboChangeDispatch::writeMessageNumber(DBComboBox &combo) const
 
 void ComboChangeDispatch::applyToRows(DBComboBox &combo, const char *gridName)
 {
-    if (DBGrid *g = findGrid(combo, QString::fromLatin1(gridName)))
+    DBGrid *g = boundGrid(&combo);
+    if (!g) g = findGrid(combo, QString::fromLatin1(gridName));
+    if (g)
         MultiSelectComboBox(combo, *g);
     else
         PostWhenEditing(combo.dataSet());
@@ -174,8 +185,9 @@ void ComboChangeDispatch::DBComboBoxChange(DBComboBox &combo)
             applyToRows(combo, "DBGrid16");
             const QString numberField = MessageNumberField(field);
             if (writeMessageNumber(combo)) {
-                if (DBGrid *g = findGrid(combo, QStringLiteral("DBGrid16")))
-                    MultiSelectMessages(numberField, *g);
+                DBGrid *g = boundGrid(&combo);
+                if (!g) g = findGrid(combo, QStringLiteral("DBGrid16"));
+                if (g) MultiSelectMessages(numberField, *g);
             }
             PostWhenEditing(d);
             return;

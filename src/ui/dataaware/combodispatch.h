@@ -5,7 +5,7 @@
 //   ComboChangeDispatch dispatch;               // one per main window
 //   dispatch.setRoot(mainWindow);               // grids are found by objectName below it
 //   dispatch.setVocabulary(&dm.CDSet_Messaggi); // message words by record number
-//   dispatch.bindChange(combo);                 // combo->changed() runs DBComboBoxChange
+//   dispatch.bindChange(combo, grid);           // combo->changed() runs DBComboBoxChange
 //
 // Decided here: a message word and its number always change together, in the same rows; a combo of a
 // dataset or field the table does not list changes nothing beyond what the combo itself wrote.
@@ -13,6 +13,7 @@
 
 #include "ui/dataaware/editors.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -35,8 +36,12 @@ class ComboChangeDispatch : public QObject
     std::function<void(ds::Field &)> selectWireless560;
 
     // combo->changed() runs DBComboBoxChange; a combo without its own afterWrite also keeps a
-    // message word's number in step on every write (writeMessageNumber).
-    void bindChange(DBComboBox *combo);
+    // message word's number in step on every write (writeMessageNumber). With a grid, a choice that
+    // goes to the selected rows goes to that grid's (else to the grid the table names, looked up by
+    // name below the root).
+    void bindChange(DBComboBox *combo, DBGrid *grid = nullptr);
+    // The grid a combo was bound with; null when none.
+    DBGrid *boundGrid(const DBComboBox *combo) const;
     void bindIDCChange(DBComboBox *combo);
 
     // DBComboBoxChange: the table of datasets and fields.
@@ -59,6 +64,7 @@ class ComboChangeDispatch : public QObject
 
     QPointer<QWidget> m_root;
     ds::Dataset *m_vocabulary = nullptr;
+    QHash<const DBComboBox *, QPointer<DBGrid>> m_boundGrids;
 };
 
 // The `_IMsg`k field paired with a `_Msg`k field (k = 1..5); empty for any other field.

@@ -6,6 +6,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridoption.h"
 #include "ui/pages/zones/wiringpictures.h"
 
 #include <QGroupBox>
@@ -43,6 +44,14 @@ GridColumn column(const char *field, const char *title, int width, GridColumnKin
     c.width = width;
     c.kind = kind;
     c.readOnly = readOnly;
+    return c;
+}
+
+GridColumn column(const char *field, const char *title, int width, GridColumnKind kind,
+                  std::shared_ptr<GridOptionEditor> option)
+{
+    GridColumn c = column(field, title, width, kind);
+    c.option = std::move(option);
     return c;
 }
 
@@ -238,11 +247,25 @@ QWidget *ZonesPage::buildMessages()
     m_messagesGrid = new DBGrid(w);
     m_messagesGrid->setObjectName(QStringLiteral("DBGrid_Ingressi_Messaggi"));
     m_messagesGrid->setDataSource(&m_dm.DataSource_Ingressi);
-    m_messagesGrid->setColumns({column("_ID", "ZONAS", 55, GridColumnKind::Text, true),
-                                column("_Msg1", "MENSAJE 1", 200, GridColumnKind::Option),
-                                column("_Msg2", "MENSAJE 2", 200, GridColumnKind::Option),
-                                column("_Msg3", "MENSAJE 3", 200, GridColumnKind::Option),
-                                column("_Msg4", "MENSAJE 4", 200, GridColumnKind::Option)});
+    // The message words: the vocabulary as the message list holds it now, to the selected zones with
+    // their numbers.
+    auto words = std::make_shared<GridOptionEditor>();
+    words->items = [this](const GridRow &) {
+        refillVocabulary();
+        return VocabularyList().items();
+    };
+    words->applyTo = GridOptionEditor::ApplyTo::SelectedWithNumber;
+    words->extraWidth = 4;
+    words->focusOnShow = true;
+    std::vector<GridColumn> cols = {column("_ID", "ZONAS", 55, GridColumnKind::Text, true)};
+    for (int k = 1; k <= 4; ++k) {
+        GridColumn c = column("", "", 200, GridColumnKind::Option);
+        c.fieldName = QStringLiteral("_Msg%1").arg(k);
+        c.title = QStringLiteral("MENSAJE %1").arg(k);
+        c.option = words;
+        cols.push_back(c);
+    }
+    m_messagesGrid->setColumns(std::move(cols));
     m_messagesGrid->setMultiSelect(true);
     m_messagesGrid->setRowNumbering(true);
     m_messagesGrid->setAllowInsert(false);
@@ -254,9 +277,7 @@ QWidget *ZonesPage::buildMessages()
     m_messageCombo->setObjectName(QStringLiteral("DBComboBox1"));
     // Whatever path writes a word (leaving the combo, Enter, a choice), its number follows.
     m_messageCombo->afterWrite = [this](DBComboBox &c) { m_dispatch->writeMessageNumber(c); };
-    connect(m_messageCombo, &DBComboBox::changed, this, &ZonesPage::DBComboBox_Messaggi_Ingressi_Change);
-    connect(m_messagesGrid, &DBGrid::currentCellChanged, this, &ZonesPage::messagesFocus);
-    connect(m_messagesGrid, &DBGrid::cellClicked, this, &ZonesPage::DBGrid_Messaggi_Ingressi_CellClick);
+    m_messageOptions = new GridOptionController(*m_messagesGrid, m_messageCombo, m_dispatch);
     return w;
 }
 
@@ -271,15 +292,31 @@ QWidget *ZonesPage::buildFunctions()
     m_functionsGrid = new DBGrid(m_splitter);
     m_functionsGrid->setObjectName(QStringLiteral("DBGrid15"));
     m_functionsGrid->setDataSource(&m_dm.DataSource_Ingressi);
+    // The option columns: the change dispatch applies a choice (the type to the current zone only,
+    // the others to the selected zones).
+    const auto option = [](std::function<QStringList(const GridRow &)> items) {
+        auto o = std::make_shared<GridOptionEditor>();
+        o->items = std::move(items);
+        return o;
+    };
+    auto type = option(
+        [this](const GridRow &r) { return TypeItems(r.recNo(), r.text(QStringLiteral("_TipoIngresso"))); });
+    // A zone taken by a radio device keeps its type.
+    type->enabled = [this](const GridRow &r) { return !deviceOfZone || deviceOfZone(r.recNo()) == 0; };
     std::vector<GridColumn> cols = {
         column("_ID", "ZONAS", 46, GridColumnKind::Text, true),
         column("_Nome", "ETIQUETA", 190),
-        column("_FuncIngresso", "FUNCIONES", 130, GridColumnKind::Option),
-        column("_TipoIngresso", "TIPO", 130, GridColumnKind::Option),
-        column("_TimeInIngresso", "TIEMPO ZONA", 130, GridColumnKind::Option),
-        column("_ImpulsiIngresso", "PULSO ALARMA", 130, GridColumnKind::Option),
-        column("_CicliEsclusione", "EXSCLUSION CYCLE", 130, GridColumnKind::Option),
-        column("_TipoNc", "POLARIDAD", 130, GridColumnKind::Option),
+        column("_FuncIngresso", "FUNCIONES", 130, GridColumnKind::Option,
+               option([](const GridRow &) { return ZoneFunctionList().items(); })),
+        column("_TipoIngresso", "TIPO", 130, GridColumnKind::Option, type),
+        column("_TimeInIngresso", "TIEMPO ZONA", 130, GridColumnKind::Option,
+               option([](const GridRow &) { return Numbers0To240List().items(); })),
+        column("_ImpulsiIngresso", "PULSO ALARMA", 130, GridColumnKind::Option,
+               option([](const GridRow &) { return Numbers1To100List().items(); })),
+        column("_CicliEsclusione", "EXSCLUSION CYCLE", 130, GridColumnKind::Option,
+               option([](const GridRow &) { return Numbers0To10List().items(); })),
+        column("_TipoNc", "POLARIDAD", 130, GridColumnKind::Option,
+               option([](const GridRow &) { return ContactTypeList().items(); })),
         column("_Test", "TEST", 130, GridColumnKind::Check),
         column("_BloccoEx", "BLOQUEO EXCLUSION", 130, GridColumnKind::Check),
         column("_AutoEx", "AUTO EXCLUSION", 130, GridColumnKind::Check),
@@ -296,9 +333,8 @@ QWidget *ZonesPage::buildFunctions()
     m_functionCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_functionsGrid->viewport());
     m_functionCombo->setObjectName(QStringLiteral("DBComboBox_Ingressi_Funz_Tipo"));
     m_functionCombo->setItems(ZoneFunctionList().items());
-    m_dispatch->bindChange(m_functionCombo);
-    connect(m_functionsGrid, &DBGrid::currentCellChanged, this, &ZonesPage::functionsFocus);
-    connect(m_functionsGrid, &DBGrid::cellClicked, this, &ZonesPage::DBGridIngressiCellClick);
+    m_dispatch->bindChange(m_functionCombo, m_functionsGrid);
+    m_functionOptions = new GridOptionController(*m_functionsGrid, m_functionCombo, m_dispatch);
 
     m_wiringGroup = new QGroupBox(m_splitter);
     m_wiringGroup->setObjectName(QStringLiteral("GroupBox70"));
@@ -342,9 +378,12 @@ QWidget *ZonesPage::buildPhones()
     m_phonesGrid = new DBGrid(w);
     m_phonesGrid->setObjectName(QStringLiteral("DBGrid_Ingressi_Telefoni"));
     m_phonesGrid->setDataSource(&m_dm.DataSource_Ingressi);
+    auto calls = std::make_shared<GridOptionEditor>();
+    calls->items = [](const GridRow &) { return PhoneNotifyList().items(); };
+    calls->applyTo = GridOptionEditor::ApplyTo::Selected;
     std::vector<GridColumn> cols = {column("_Nome", "ZONAS", 133)};
     for (int k = 1; k <= 8; ++k) {
-        GridColumn c = column("", "", 100, GridColumnKind::Option);
+        GridColumn c = column("", "", 100, GridColumnKind::Option, calls);
         c.fieldName = QStringLiteral("_TipoChiamataTel%1").arg(k);
         c.title = QStringLiteral("TELEFONO %1").arg(k);
         // The title of phone column k is the name of phone book entry k (empty when there is none).
@@ -359,9 +398,7 @@ QWidget *ZonesPage::buildPhones()
 
     m_phoneCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_phonesGrid->viewport());
     m_phoneCombo->setObjectName(QStringLiteral("DBComboBox_Ingressi_Telefoni"));
-    connect(m_phoneCombo, &DBComboBox::changed, this, &ZonesPage::DBComboBox_Ingressi_Telefoni_Change);
-    connect(m_phonesGrid, &DBGrid::currentCellChanged, this, &ZonesPage::phonesFocus);
-    connect(m_phonesGrid, &DBGrid::cellClicked, this, &ZonesPage::DBGrid_Ingressi_Telefoni_CellClick);
+    m_phoneOptions = new GridOptionController(*m_phonesGrid, m_phoneCombo, m_dispatch);
     return w;
 }
 
@@ -518,104 +555,31 @@ void ZonesPage::paintPhones(GridCell &cell)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The focused cell prepares the in-place combos; clicks show them.
-
-void ZonesPage::functionsFocus(int row, int column)
-{
-    if (m_functionCombo->isVisible()) m_functionCombo->hide();
-    const QString field = m_functionsGrid->fieldNameOf(column);
-    if (row < 0 || !isOptionColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
-    QStringList items;
-    if (field == QLatin1String("_FuncIngresso"))
-        items = ZoneFunctionList().items();
-    else if (field == QLatin1String("_TipoIngresso"))
-        items = TypeItems(row + 1, m_functionsGrid->tableModel()->text(row, field));
-    else if (field == QLatin1String("_TimeInIngresso"))
-        items = Numbers0To240List().items();
-    else if (field == QLatin1String("_ImpulsiIngresso"))
-        items = Numbers1To100List().items();
-    else if (field == QLatin1String("_CicliEsclusione"))
-        items = Numbers0To10List().items();
-    else if (field == QLatin1String("_TipoNc"))
-        items = ContactTypeList().items();
-    m_functionCombo->prepare(*m_functionsGrid, row, column, items);
-}
-
-void ZonesPage::messagesFocus(int row, int column)
-{
-    if (m_messageCombo->isVisible()) m_messageCombo->hide();
-    const QString field = m_messagesGrid->fieldNameOf(column);
-    if (row < 0 || !isMessageColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
-    refillVocabulary();
-    m_messageCombo->prepare(*m_messagesGrid, row, column, VocabularyList().items(), 4);
-}
-
-void ZonesPage::phonesFocus(int row, int column)
-{
-    if (m_phoneCombo->isVisible()) m_phoneCombo->hide();
-    const QString field = m_phonesGrid->fieldNameOf(column);
-    if (row < 0 || !isPhoneColumn(field) || !m_dm.CDSet_Ingressi.active()) return;
-    m_phoneCombo->prepare(*m_phonesGrid, row, column, PhoneNotifyList().items());
-}
+// The in-place combos: the grids' option controllers run them; these are their handlers by name.
 
 void ZonesPage::DBGridIngressiCellClick(int column)
 {
-    if (!m_dm.CDSet_Ingressi.active()) return;
-    const QString field = m_functionsGrid->fieldNameOf(column);
-    if (!isOptionColumn(field) || m_functionCombo->column() != column || !m_functionCombo->grid())
-        return; // check-box cells are toggled by the grid itself
-    if (field == QLatin1String("_TipoIngresso") && deviceOfZone &&
-        deviceOfZone(m_functionsGrid->currentRow() + 1) != 0)
-        return; // a zone taken by a radio device keeps its type
-    m_functionCombo->show();
-    m_functionCombo->raise();
+    m_functionOptions->clicked(column);
 }
 
 void ZonesPage::DBGrid_Messaggi_Ingressi_CellClick(int column)
 {
-    if (!m_dm.CDSet_Ingressi.active() || !isMessageColumn(m_messagesGrid->fieldNameOf(column)) ||
-        m_messageCombo->column() != column)
-        return;
-    m_messageCombo->show();
-    m_messageCombo->raise();
-    m_messageCombo->setFocus();
-    m_messagesGrid->refreshGrid();
+    m_messageOptions->clicked(column);
 }
 
 void ZonesPage::DBGrid_Ingressi_Telefoni_CellClick(int column)
 {
-    if (!m_dm.CDSet_Ingressi.active() || !isPhoneColumn(m_phonesGrid->fieldNameOf(column)) ||
-        m_phoneCombo->column() != column)
-        return;
-    m_phoneCombo->show();
-    m_phoneCombo->raise();
+    m_phoneOptions->clicked(column);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Choices
 
 void ZonesPage::DBComboBox_Messaggi_Ingressi_Change()
 {
-    DBComboBox &combo = *m_messageCombo;
-    ds::Dataset *d = combo.dataSet();
-    if (!d || !d->active() || !isMessageColumn(combo.dataField()) || combo.droppedDown()) return;
-    const QString numberField = MessageNumberField(combo.dataField());
-    PostWhenEditing(d);
-    MultiSelectComboBox(combo, *m_messagesGrid);
-    if (m_dispatch->writeMessageNumber(combo)) MultiSelectMessages(numberField, *m_messagesGrid);
-    PostWhenEditing(d);
-    combo.hide();
-    m_messagesGrid->refreshGrid();
+    m_messageOptions->choiceMade(*m_messageCombo);
 }
 
 void ZonesPage::DBComboBox_Ingressi_Telefoni_Change()
 {
-    DBComboBox &combo = *m_phoneCombo;
-    ds::Dataset *d = combo.dataSet();
-    if (!d || !d->active() || !isPhoneColumn(combo.dataField())) return;
-    PostWhenEditing(d);
-    MultiSelectComboBox(combo, *m_phonesGrid);
-    combo.hide();
+    m_phoneOptions->choiceMade(*m_phoneCombo);
 }
 
 // ---------------------------------------------------------------------------------------------

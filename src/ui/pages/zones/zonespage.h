@@ -30,6 +30,7 @@
 
 class ComboChangeDispatch;
 class DBGrid;
+class GridOptionController;
 class InPlaceCombo;
 class QGroupBox;
 class QLabel;
@@ -105,9 +106,6 @@ class ZonesPage : public QWidget, public MainWindowPage
     void paintFunctions(GridCell &cell);
     void paintMessages(GridCell &cell);
     void paintPhones(GridCell &cell);
-    void functionsFocus(int row, int column);
-    void messagesFocus(int row, int column);
-    void phonesFocus(int row, int column);
     QString messageWords(int recNo) const;
     QPixmap nameCellPicture(int n, const QString &type, const QString &name) const;
     void refillVocabulary();
@@ -123,6 +121,9 @@ class ZonesPage : public QWidget, public MainWindowPage
     InPlaceCombo *m_messageCombo = nullptr;
     InPlaceCombo *m_functionCombo = nullptr;
     InPlaceCombo *m_phoneCombo = nullptr;
+    GridOptionController *m_messageOptions = nullptr;
+    GridOptionController *m_functionOptions = nullptr;
+    GridOptionController *m_phoneOptions = nullptr;
     QGroupBox *m_wiringGroup = nullptr;
     QScrollArea *m_scrollBox = nullptr;
     QLabel *m_image = nullptr;
