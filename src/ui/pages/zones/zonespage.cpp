@@ -7,6 +7,7 @@
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
 #include "ui/grid/gridoption.h"
+#include "ui/grid/gridpictures.h"
 #include "ui/pages/zones/wiringpictures.h"
 
 #include <QGroupBox>
@@ -475,19 +476,19 @@ QString ZonesPage::messageWords(int recNo) const
 
 QPixmap ZonesPage::nameCellPicture(int n, const QString &type, const QString &name) const
 {
-    if (ZoneTypeList().indexOf(type) == 3) return ZoneCellPicture(ZonePicture::RadioZone);
-    if (GetM1M2Key(name) > 0) return ZoneCellPicture(ZonePicture::KeypadKey);
-    if (n <= NumZoneCentrale) return ZoneCellPicture(ZonePicture::BoardZone);
+    if (ZoneTypeList().indexOf(type) == 3) return GridPictureOf(GridPicture::RadioZone);
+    if (GetM1M2Key(name) > 0) return GridPictureOf(GridPicture::KeypadKey);
+    if (n <= NumZoneCentrale) return GridPictureOf(GridPicture::BoardZone);
     if (n - NumZoneCentrale <= 8 * NumExpIngressi) {
         const int e = (n - NumZoneCentrale - 1) / 8 + 1;
         ds::Dataset &exp = m_dm.CDSet_ExpIngressi;
-        if (!exp.active() || exp.recordCount() < e) return ZoneCellPicture(ZonePicture::MissingExpansion);
+        if (!exp.active() || exp.recordCount() < e) return GridPictureOf(GridPicture::MissingExpansion);
         std::unique_ptr<ds::Dataset> c = exp.clone(true);
         c->setRecNo(e);
         const bool enabled = c->fieldByName(QStringLiteral("_Enable")).asBoolean();
-        return ZoneCellPicture(enabled ? ZonePicture::ExpansionZone : ZonePicture::Unavailable);
+        return GridPictureOf(enabled ? GridPicture::ExpansionItem : GridPicture::Unavailable);
     }
-    return ZoneCellPicture(ZonePicture::Unavailable);
+    return GridPictureOf(GridPicture::Unavailable);
 }
 
 void ZonesPage::refillVocabulary()
@@ -520,7 +521,7 @@ void ZonesPage::paintFunctions(GridCell &cell)
             cell.fill(r);
             cell.font.setBold(true);
             cell.textOut(r, 35, 1, deviceText ? deviceText(d, n) : QString());
-            DrawCellPicture(cell, ZoneCellPicture(ZonePicture::RadioDevice));
+            DrawCellPicture(cell, RadioDevicePicture());
         }
     }
     if (field == QLatin1String("_Nome") && m_dm.CDSet_Ingressi.active()) {
