@@ -6,9 +6,9 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-websockets-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libssl-dev openssl xvfb xauth fonts-dejavu-core
   qt6-translations-l10n
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev clang-format)
 # qt6-translations-l10n: Qt's own buttons and dialogs in Spanish. clang and its runtime libraries:
-# the sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan).
+# the sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan). clang-format: scripts/format.sh.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,7 +26,8 @@
 inline constexpr double MinimumContrast = 4.5;
 
 double ContrastRatio(const QColor &a, const QColor &b);
-QColor Legible(const QColor &colour, std::initializer_list<QColor> backgrounds, double ratio = MinimumContrast);
+QColor Legible(const QColor &colour, std::initializer_list<QColor> backgrounds,
+               double ratio = MinimumContrast);
 QColor ActiveTabBackground(const QPalette &palette);
 QColor ActiveTabTextColour(const QPalette &palette);
 

@@ -11,10 +11,21 @@
 
 const std::vector<PageEntry> &MainWindowPages()
 {
+    // One entry a line (kept so by hand, so that adding a page is a one-line change).
+    // clang-format off
     static const std::vector<PageEntry> pages = {
-        UsersPage::Entry(),     ZonesPage::Entry(),      PendingOutputsPage(),    PeripheralsPage::Entry(),
-        PendingPhonesPage(),    ParameterPages::Entry(), PartitionsPage::Entry(), PendingRadioPage(),
-        PendingContactIdPage(), LiveStatusPage::Entry(), PendingUnplaced(),
+        UsersPage::Entry(),
+        ZonesPage::Entry(),
+        PendingOutputsPage(),
+        PeripheralsPage::Entry(),
+        PendingPhonesPage(),
+        ParameterPages::Entry(),
+        PartitionsPage::Entry(),
+        PendingRadioPage(),
+        PendingContactIdPage(),
+        LiveStatusPage::Entry(),
+        PendingUnplaced(),
     };
+    // clang-format on
     return pages;
 }

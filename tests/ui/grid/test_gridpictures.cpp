@@ -9,8 +9,9 @@
 
 TEST(GridPictures, EveryNumberedPictureIsThereAndDistinct)
 {
-    const GridPicture all[] = {GridPicture::MissingExpansion, GridPicture::BoardZone, GridPicture::BoardOutput,
-                               GridPicture::RadioZone,        GridPicture::Unavailable, GridPicture::KeypadKey,
+    const GridPicture all[] = {GridPicture::MissingExpansion, GridPicture::BoardZone,
+                               GridPicture::BoardOutput,      GridPicture::RadioZone,
+                               GridPicture::Unavailable,      GridPicture::KeypadKey,
                                GridPicture::ExpansionItem};
     std::vector<QImage> seen;
     for (GridPicture p : all) {
