@@ -190,8 +190,9 @@ QWidget *PartitionsPage::buildPartitions()
 
     connect(m_partitions, &DBGrid::currentCellChanged, this, &PartitionsPage::partitionsFocus);
     connect(m_partitions, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid4CellClick);
-    connect(m_zones, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid5CellClick);
-    connect(m_partitionZones, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid7CellClick);
+    // The link commands follow the selections however they change (click, key, command, owner move).
+    connect(m_zones, &DBGrid::selectedRowsChanged, this, [this] { DBGrid5CellClick(1); });
+    connect(m_partitionZones, &DBGrid::selectedRowsChanged, this, [this] { DBGrid7CellClick(1); });
     return outer;
 }
 
@@ -239,8 +240,8 @@ QWidget *PartitionsPage::buildGroups()
 
     connect(m_groups, &DBGrid::currentCellChanged, this, &PartitionsPage::groupsFocus);
     connect(m_groups, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid25CellClick);
-    connect(m_groupSource, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid22CellClick);
-    connect(m_groupPartitions, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid21CellClick);
+    connect(m_groupSource, &DBGrid::selectedRowsChanged, this, [this] { DBGrid22CellClick(1); });
+    connect(m_groupPartitions, &DBGrid::selectedRowsChanged, this, [this] { DBGrid21CellClick(1); });
     return outer;
 }
 
@@ -359,17 +360,24 @@ void PartitionsPage::partitionMoved()
     m_linkOwnerId = id;
     m_zones->clearSelectedRows();
     m_partitionZones->clearSelectedRows();
-    if (m_currentPage && m_currentPage() == kPartitionsPage) {
-        if (m_setAddEnabled) m_setAddEnabled(false);
-        if (m_setRemoveEnabled) m_setRemoveEnabled(false);
-    }
+    updateActions();
 }
 
 void PartitionsPage::groupMoved()
 {
     if (currentId(m_dm.CDSet_Group) == m_linkOwnerId) return;
     m_groupPartitions->clearSelectedRows();
-    if (m_currentPage && m_currentPage() == kGroupsPage && m_setRemoveEnabled) m_setRemoveEnabled(false);
+    updateActions();
+}
+
+void PartitionsPage::updateActions()
+{
+    const int page = m_currentPage ? m_currentPage() : -1;
+    if (page != kPartitionsPage && page != kGroupsPage) return;
+    DBGrid *source = page == kGroupsPage ? m_groupSource : m_zones;
+    DBGrid *links = page == kGroupsPage ? m_groupPartitions : m_partitionZones;
+    if (m_setAddEnabled) m_setAddEnabled(source->selectedCount() > 0);
+    if (m_setRemoveEnabled) m_setRemoveEnabled(links->selectedCount() > 0);
 }
 
 void PartitionsPage::DBGrid4CellClick(int column)
@@ -387,14 +395,13 @@ void PartitionsPage::DBGrid4CellClick(int column)
 
 void PartitionsPage::DBGrid5CellClick(int)
 {
-    if (m_setAddEnabled) m_setAddEnabled(m_zones->selectedCount() > 0);
+    updateActions();
 }
 
 void PartitionsPage::DBGrid7CellClick(int)
 {
-    const bool any = m_partitionZones->selectedCount() > 0;
-    if (m_setRemoveEnabled) m_setRemoveEnabled(any);
-    if (any) m_linkOwnerId = currentId(m_dm.CDSet_Parziali);
+    if (m_partitionZones->selectedCount() > 0) m_linkOwnerId = currentId(m_dm.CDSet_Parziali);
+    updateActions();
 }
 
 void PartitionsPage::DBGrid25CellClick(int column)
@@ -408,37 +415,36 @@ void PartitionsPage::DBGrid25CellClick(int column)
 
 void PartitionsPage::DBGrid22CellClick(int)
 {
-    if (m_setAddEnabled) m_setAddEnabled(m_groupSource->selectedCount() > 0);
+    updateActions();
 }
 
 void PartitionsPage::DBGrid21CellClick(int)
 {
-    const bool any = m_groupPartitions->selectedCount() > 0;
-    if (m_setRemoveEnabled) m_setRemoveEnabled(any);
-    if (any) m_linkOwnerId = currentId(m_dm.CDSet_Group);
+    if (m_groupPartitions->selectedCount() > 0) m_linkOwnerId = currentId(m_dm.CDSet_Group);
+    updateActions();
 }
 
-void PartitionsPage::shown(int pageIndex)
+void PartitionsPage::shown(int)
 {
-    DBGrid *source = pageIndex == kGroupsPage ? m_groupSource : m_zones;
-    DBGrid *links = pageIndex == kGroupsPage ? m_groupPartitions : m_partitionZones;
-    if (m_setAddEnabled) m_setAddEnabled(source->selectedCount() > 0);
-    if (m_setRemoveEnabled) m_setRemoveEnabled(links->selectedCount() > 0);
+    updateActions();
 }
 
 void PartitionsPage::addLinks()
 {
-    const bool groups = m_currentPage && m_currentPage() == kGroupsPage;
-    if (groups)
+    const int page = m_currentPage ? m_currentPage() : -1;
+    if (page == kGroupsPage)
         AddLinks(*m_groupSource, m_dm.CDSet_Partial);
-    else
+    else if (page == kPartitionsPage)
         AddLinks(*m_zones, m_dm.CDSet_Zone);
     if (m_setAddEnabled) m_setAddEnabled(false);
 }
 
 void PartitionsPage::removeLinks()
 {
-    const bool groups = m_currentPage && m_currentPage() == kGroupsPage;
-    RemoveLinks(groups ? *m_groupPartitions : *m_partitionZones);
+    const int page = m_currentPage ? m_currentPage() : -1;
+    if (page == kGroupsPage)
+        RemoveLinks(*m_groupPartitions);
+    else if (page == kPartitionsPage)
+        RemoveLinks(*m_partitionZones);
     if (m_setRemoveEnabled) m_setRemoveEnabled(false);
 }

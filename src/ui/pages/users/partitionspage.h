@@ -57,7 +57,8 @@ class PartitionsPage : public QObject, public MainWindowPage
     // The zone text of the partitions page: `_Nome` and the four message words, joined by blanks.
     static QString ZoneText(ds::Dataset &zones);
 
-    // ---- Handlers
+    // ---- Handlers (the source and link grids' handlers run on every change of their selection, so
+    // keys act as clicks do)
     void DBGrid4CellClick(int column);
     void DBGrid5CellClick(int column);
     void DBGrid7CellClick(int column);
@@ -77,6 +78,8 @@ class PartitionsPage : public QObject, public MainWindowPage
     // The owner guards, run for every move of the current partition or group.
     void partitionMoved();
     void groupMoved();
+    // Action2 / Action3 from the selections of the current page's source and link grids.
+    void updateActions();
     int currentId(ds::Dataset &d) const;
     void refillVocabulary();
 
