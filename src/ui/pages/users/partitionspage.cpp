@@ -147,7 +147,7 @@ QWidget *PartitionsPage::buildPartitions()
     m_partitions->setDataSource(&m_dm.DataSource_Parziali);
     m_partitions->setColumns(
         {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-         column(Msg1, QStringLiteral("MENSAJE"), 160, GridColumnKind::Option),
+         column(Msg1, QStringLiteral("MENSAJE"), 130, GridColumnKind::Option),
          column(TempoUscita, QStringLiteral("TIEMPO DE SALIDA (Sec.)"), 160, GridColumnKind::Option)});
     m_partitions->setAllowInsert(false);
     m_partitions->setCellPainter([this](GridCell &c) { paintPartitions(c); });

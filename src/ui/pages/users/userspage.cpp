@@ -53,17 +53,17 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     m_grid->setObjectName(QStringLiteral("DBGrid6"));
     m_grid->setDataSource(&dm.DataSource_Utenti);
     std::vector<GridColumn> cols = {
-        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-        column(Nome, QStringLiteral("NOMBRE DE USUARIOS"), 170),
-        column(Codice, QStringLiteral("CODIGO"), 90),
-        column(TipolUtenti, QStringLiteral("PRIVILEGIOS"), 250, GridColumnKind::Option),
+        column(QStringLiteral("_ID"), QStringLiteral("N°"), 34, GridColumnKind::Text, true),
+        column(Nome, QStringLiteral("NOMBRE DE USUARIOS"), 150),
+        column(Codice, QStringLiteral("CODIGO"), 80),
+        column(TipolUtenti, QStringLiteral("PRIVILEGIOS"), 220, GridColumnKind::Option),
     };
     cols[2].secret = true;
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QStringLiteral("Partición.%1").arg(k), 75,
+        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QStringLiteral("Partición.%1").arg(k), 72,
                               GridColumnKind::Check));
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QStringLiteral("Grupo %1").arg(k), 65,
+        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QStringLiteral("Grupo %1").arg(k), 58,
                               GridColumnKind::Check));
     m_grid->setColumns(std::move(cols));
     m_grid->setMultiSelect(true);
