@@ -263,10 +263,17 @@ void DBEdit::setMaxChars(int n)
     applyField();
 }
 
+void DBEdit::setEditMask(const QString &mask)
+{
+    if (mask == m_editMask) return;
+    m_editMask = mask;
+    refresh();
+}
+
 void DBEdit::applyField()
 {
     ds::Field *f = m_link.active() ? m_link.field() : nullptr;
-    const QString mask = f ? f->def().editMask : QString();
+    const QString mask = !m_editMask.isEmpty() ? m_editMask : f ? f->def().editMask : QString();
     if (mask != m_appliedMask) {
         ApplyEditMask(this, mask);
         m_appliedMask = mask;

@@ -126,6 +126,10 @@ class DBEdit : public QLineEdit
 
     // Maximum length in characters beyond the field's own size (0: the field's size only).
     void setMaxChars(int n);
+    // An edit mask that replaces the field's own, set at run time (e.g. from a code length); empty:
+    // the field's mask.
+    void setEditMask(const QString &mask);
+    const QString &editMask() const { return m_editMask; }
 
     // Writes the shown text into the field now (what a focus change does).
     void updateRecord();
@@ -150,6 +154,7 @@ class DBEdit : public QLineEdit
     bool m_revealed = false;
     int m_maxChars = 0;
     QString m_appliedMask;
+    QString m_editMask;
     QAction *m_toggle = nullptr;
     ds::RecordId m_shownRecord = ds::NoRecord;
     bool m_typed = false; // typed text not yet written

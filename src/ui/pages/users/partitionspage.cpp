@@ -56,6 +56,7 @@ DBGrid *linkGrid(const char *name, ds::DataSource *source, std::vector<GridColum
     g->setGridReadOnly(true);
     g->setAllowInsert(false);
     g->setMultiSelect(true);
+    g->setToggleSelect(true); // a click or Space adds or drops a row
     return g;
 }
 

@@ -68,6 +68,7 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     m_grid->setColumns(std::move(cols));
     m_grid->setMultiSelect(true);
     m_grid->setRowNumbering(true);
+    m_grid->setEditingColumns({Nome, Codice});
     m_grid->setAllowInsert(false);
     m_grid->setCellPainter([this](GridCell &c) { paintUsers(c); });
     usersLayout->addWidget(m_grid);
@@ -114,9 +115,13 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     layout->addLayout(bottom);
 
     if (sheet && sheet->layout()) sheet->layout()->addWidget(this);
+    applyCodeMasks();
 
     // A read of the codes changes the code length: the code column follows.
-    m_parVariWatch.watch(&dm.CDSet_ParVari, [this](const ds::DatasetEvent &) { m_grid->refreshGrid(); });
+    m_parVariWatch.watch(&dm.CDSet_ParVari, [this](const ds::DatasetEvent &) {
+        applyCodeMasks();
+        m_grid->refreshGrid();
+    });
     m_usersWatch.watch(&dm.CDSet_Utenti,
                        [this](const ds::DatasetEvent &e) { codeChanged(m_dm.CDSet_Utenti, Codice, e); });
     m_installationWatch.watch(&dm.CDSet_Tarnovelle, [this](const ds::DatasetEvent &e) {
@@ -169,6 +174,20 @@ int UsersPage::CodeDigits() const
     ds::Dataset &p = m_dm.CDSet_ParVari;
     if (!p.active() || p.isEmpty()) return 6;
     return p.fieldByName(Lunghezza).asInteger() == 1 ? 4 : 6;
+}
+
+QString UsersPage::CodeMask() const
+{
+    return CodeDigits() == 4 ? QStringLiteral("9999;1;_") : QStringLiteral("999999;1;_");
+}
+
+void UsersPage::applyCodeMasks()
+{
+    const QString mask = CodeMask();
+    const int column = m_grid->columnOfField(Codice);
+    if (m_grid->columnDef(column).editMask != mask) m_grid->setColumnEditMask(column, mask);
+    m_installerCode->setEditMask(mask);
+    m_installerCode->update();
 }
 
 QString UsersPage::NoCodeText() const
@@ -224,7 +243,7 @@ void UsersPage::usersFocus(int row, int column)
         m_grid->setMultiSelect(!typing);
     }
     if (row < 0 || !m_dm.CDSet_Utenti.active()) return;
-    if (field == Codice) m_installerCode->update();
+    if (field == Codice) applyCodeMasks();
     if (field == TipolUtenti) m_privilegeCombo->prepare(*m_grid, row, column, UserPrivilegeList().items());
 }
 
@@ -238,6 +257,6 @@ void UsersPage::DBGridUtentiCellClick(int column)
 
 void UsersPage::DBRadioGroup1Click()
 {
+    applyCodeMasks();
     m_grid->refreshGrid();
-    m_installerCode->update();
 }

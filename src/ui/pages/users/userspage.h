@@ -52,6 +52,10 @@ class UsersPage : public QWidget, public MainWindowPage
     int CodeDigits() const;
     // The text of no code in the current mode: "----" or "------".
     QString NoCodeText() const;
+    // The edit mask of a code in the current mode: at most four or six digits.
+    QString CodeMask() const;
+    // Puts the mode's mask on the code column's editor and on the installer code.
+    void applyCodeMasks();
 
     // ---- Handlers
     void DBGridUtentiCellClick(int column);

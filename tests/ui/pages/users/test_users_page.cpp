@@ -139,27 +139,60 @@ TEST_F(UsersPageTest, TypedColumnsEditOneRowTheOthersEverySelectedRow)
     EXPECT_FALSE(page->privilegeCombo()->isVisible());
 }
 
-TEST_F(UsersPageTest, ClearingACodeStoresTheNoCodeTextOfTheMode)
+TEST_F(UsersPageTest, CodesTakeTheModesDigitsAndClearingStoresTheNoCodeText)
 {
     auto *page = Build<UsersPage>(UsersPage::Entry());
     ShowPage(0);
     DBGrid *g = page->usersGrid();
     const int code = g->columnOfField(QStringLiteral("_Codice"));
-    for (const int mode : {0, 1}) {
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
         SetCodeMode(mode);
+        page->DBRadioGroup1Click();
         const QString none = mode == 1 ? QStringLiteral("----") : QStringLiteral("------");
+        // Optional digits only (Qt writes them "0").
+        const QString mask = mode == 1 ? QStringLiteral("0000;") : QStringLiteral("000000;");
         EXPECT_EQ(page->NoCodeText(), none);
+        EXPECT_TRUE(page->installerCode()->inputMask().startsWith(mask))
+            << page->installerCode()->inputMask().toStdString();
         SetRow(dm.CDSet_Utenti, 2, QStringLiteral("_Codice"), QStringLiteral("2580"));
-        ASSERT_TRUE(g->tableModel()->setData(g->tableModel()->index(1, code), QString(), Qt::EditRole));
+
+        // The code cell's editor takes the mode's digits; clearing it stores the no-code text.
+        g->setFocus();
+        g->setCurrentCell(1, code);
+        Settle();
+        EXPECT_TRUE(g->cellEditing());
+        g->edit(g->tableModel()->index(1, code));
+        Settle();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->inputMask().startsWith(mask)) << editor->inputMask().toStdString();
+        editor->clear();
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
         PostWhenEditing(dm.CDSet_Utenti);
         dm.CDSet_Utenti.setRecNo(2);
-        EXPECT_EQ(dm.CDSet_Utenti.fieldByName("_Codice").asString(), none) << mode;
+        EXPECT_EQ(dm.CDSet_Utenti.fieldByName("_Codice").asString(), none);
 
         page->installerCode()->setText(QString());
         page->installerCode()->updateRecord();
         PostWhenEditing(dm.CDSet_Tarnovelle);
-        EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName("_PswInstallatore").asString(), none) << mode;
+        EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName("_PswInstallatore").asString(), none);
     }
+}
+
+TEST_F(UsersPageTest, PointerOverTheGridHidesTheOpenPrivilegeCombo)
+{
+    auto *page = Build<UsersPage>(UsersPage::Entry());
+    ShowPage(0);
+    DBGrid *g = page->usersGrid();
+    const int tipo = g->columnOfField(QStringLiteral("_TipolUtenti"));
+    g->setFocus();
+    ClickCell(g, 2, tipo);
+    ASSERT_TRUE(page->privilegeCombo()->isVisible());
+    QTest::mouseMove(g->viewport(), g->cellRect(6, 1).center());
+    Settle();
+    EXPECT_FALSE(page->privilegeCombo()->isVisible());
 }
 
 TEST_F(UsersPageTest, UsersScriptReadsAndWritesEveryUserSection)
@@ -378,4 +411,38 @@ TEST_F(PartitionsPageTest, PartitionsScriptWritesAndReadsExitTimesAndMessages)
     auto words = dm.CDSet_Messaggi.clone(false);
     words->setRecNo(41);
     EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_Msg1").asString(), words->fieldByName("_Messaggio").asString());
+}
+
+TEST_F(PartitionsPageTest, LinkGridsToggleRowsByClickAndSpaceAndTheCommandsFollow)
+{
+    PartitionsPage *page = Page();
+    ShowPage(7);
+    DBGrid *source = page->groupSourceGrid();
+    ClickCell(source, 0, 1);
+    ClickCell(source, 2, 1);
+    EXPECT_EQ(source->selectedCount(), 2);
+    EXPECT_TRUE(host->addLinksEnabled);
+    ClickCell(source, 0, 1);
+    ClickCell(source, 2, 1);
+    EXPECT_EQ(source->selectedCount(), 0);
+    EXPECT_FALSE(host->addLinksEnabled);
+
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(source->selectedCount(), 1);
+    EXPECT_TRUE(host->addLinksEnabled);
+    QTest::keyClick(source, Qt::Key_Space);
+    Settle();
+    EXPECT_FALSE(host->addLinksEnabled);
+
+    // Keys on the link grid set the owner as clicks do.
+    DBGrid *links = page->groupPartitionsGrid();
+    dm.CDSet_Group.setRecNo(3);
+    Settle();
+    links->setFocus();
+    QTest::keyClick(links, Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(host->removeLinksEnabled);
+    EXPECT_EQ(page->linkOwnerId(), 3);
 }
