@@ -109,6 +109,19 @@ TEST_F(CloudLink, ZoneStepsTravelBothWaysOverTheCloud)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+TEST_F(CloudLink, AReplyNamingAnotherPartIsDroppedAndTheWaitGoesOn)
+{
+    panel.SetPart(12, 0, emu::Image("0A 0B", 64, 0x01));
+    cloudtest::CloudFault fault{CloudFaultKind::OtherPartFirst, -1};
+    fault.step = 12;
+    server->Inject(fault);
+    ASSERT_EQ(RunStep(12), kStepEnd);
+    EXPECT_EQ(server->Received().size(), 2); // the login and one request: no retry
+    EXPECT_TRUE(view.allProgressLines.filter(QStringLiteral("retry")).isEmpty());
+    dm.CDSet_Ingressi.setRecNo(2);
+    EXPECT_EQ(dm.CDSet_Ingressi.fieldByName(QStringLiteral("_ImpulsiIngresso")).asInteger(), 0x0B);
+}
+
 TEST_F(CloudLink, ASilentPanelGetsSixAttemptsAndTheCloudText)
 {
     server->Inject({CloudFaultKind::Silence, -1});

@@ -167,7 +167,7 @@ struct CloudTestServer::Worker : public QObject
         frame.resize(static_cast<std::size_t>(n));
         const auto answer = panel_->Answer(frame);
         CloudFault fault;
-        const bool faulty = TakeFault(fault);
+        const bool faulty = TakeFault(frame[lnk::kOffCommand2], fault);
         if (faulty && fault.kind == CloudFaultKind::Silence) return;
         if (faulty && fault.kind == CloudFaultKind::Close) {
             s->close();
@@ -258,10 +258,10 @@ struct CloudTestServer::Worker : public QObject
         changed_.notify_all();
     }
 
-    bool TakeFault(CloudFault &out)
+    bool TakeFault(int step, CloudFault &out)
     {
         std::lock_guard lock(mutex_);
-        if (faults_.empty()) return false;
+        if (faults_.empty() || (faults_.front().step >= 0 && faults_.front().step != step)) return false;
         out = faults_.front();
         if (faults_.front().count > 0 && --faults_.front().count == 0) faults_.pop_front();
         return true;

@@ -54,6 +54,7 @@ struct CloudFault
     int count = 1; // requests it applies to; -1 every one from now on
     int delayMs = 0;
     int bytes = 9;
+    int step = -1; // only requests of this step (COMMAND2); -1 any
 };
 
 // One upgrade request as the server saw it.
