@@ -11,9 +11,12 @@
 #include "platform/ui/scripteddialogs.h"
 #include "store/factorydefaults.h"
 #include "store/settings.h"
+#include "ui/catalogue/cataloguewindow.h"
 #include "ui/linkwindows/cloudconnector.h"
 #include "ui/linkwindows/connectiondialog.h"
 #include "ui/linkwindows/connectiondialoglink.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/support/shell_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -292,4 +295,61 @@ TEST_F(CloudConnection, TheDialogGoingInTheMiddleOfATransferReleasesTheClient)
     EXPECT_TRUE(server->WaitNoConnections(3000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(script.texts().empty());
+}
+
+// ---- The program's own wiring
+
+namespace {
+
+class CloudProgram : public ProgramTest
+{
+};
+
+} // namespace
+
+TEST_F(CloudProgram, TheProgramsDialogConnectsThroughTheMainWindowsCloudEdits)
+{
+    useRealLink = true;
+    const QString path = WriteCatalogue(QDir(directory).filePath(QStringLiteral("cat.cds")), 1);
+    PointSettingsTo(path);
+    LoggedIn();
+    Program().CatalogueWindow()->Button_OkClick();
+    Settle();
+    TDM &dm = *Program().DataModule();
+    dm.CDSet_Tarnovelle.edit();
+    dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_Net_IDCode")).setString(kId);
+    dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_PswInstallatore")).setString(kInstaller);
+    dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_PswTeleGestione")).setString(kRemote);
+    dm.CDSet_Tarnovelle.post();
+
+    emu::PanelEmulator panel;
+    auto &pki = cloudtest::SharedTestPki();
+    const QString caFile = QDir(directory).filePath(QStringLiteral("ca.pem"));
+    ASSERT_TRUE(pki.WriteCaFile(caFile));
+    TIni(directory).SetCloudCaFile(caFile);
+    CloudTestServer::Options options;
+    options.certificate = pki.Issue(QStringLiteral("localhost"));
+    CloudTestServer server(&panel, options);
+    ASSERT_TRUE(server.Start());
+    Program()
+        .MainWindow()
+        ->findChild<QLineEdit *>(QStringLiteral("Edit2"))
+        ->setText(QStringLiteral("localhost"));
+    Program()
+        .MainWindow()
+        ->findChild<QLineEdit *>(QStringLiteral("Edit3"))
+        ->setText(QString::number(server.Port()));
+
+    Program().Link()->Settings().SetLinkChoice(LinkSettings::kCloudChoice);
+    Program().ConnectionDialog()->ConnectClick();
+    EXPECT_TRUE(dialogs.texts().empty());
+    ASSERT_NE(Program().Link()->Cloud(), nullptr);
+    EXPECT_TRUE(Program().Link()->Cloud()->IsConnected());
+    ASSERT_EQ(server.Upgrades().size(), 1u);
+    EXPECT_EQ(server.Upgrades()[0].authorization, "Basic " + ConvUserPasswor(kInstaller, kRemote));
+
+    // The program's end releases the connected client before the link.
+    program.reset();
+    EXPECT_TRUE(server.WaitNoConnections(3000));
+    EXPECT_TRUE(dialogs.texts().empty());
 }
