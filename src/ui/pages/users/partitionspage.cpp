@@ -6,6 +6,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridoption.h"
 
 #include <QGroupBox>
 #include <QSplitter>
@@ -146,10 +147,15 @@ QWidget *PartitionsPage::buildPartitions()
     m_partitions = new DBGrid;
     m_partitions->setObjectName(QStringLiteral("DBGrid4"));
     m_partitions->setDataSource(&m_dm.DataSource_Parziali);
-    m_partitions->setColumns(
-        {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-         column(Msg1, QStringLiteral("MENSAJE"), 130, GridColumnKind::Option),
-         column(TempoUscita, QStringLiteral("TIEMPO DE SALIDA (Sec.)"), 160, GridColumnKind::Option)});
+    std::vector<GridColumn> partitionColumns = {
+        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+        column(Msg1, QStringLiteral("MENSAJE"), 130, GridColumnKind::Option),
+        column(TempoUscita, QStringLiteral("TIEMPO DE SALIDA (Sec.)"), 160, GridColumnKind::Option)};
+    partitionColumns[1].option = messageOption(0);
+    partitionColumns[2].option = std::make_shared<GridOptionEditor>();
+    partitionColumns[2].option->items = [](const GridRow &) { return Numbers0To240ListB().items(); };
+    partitionColumns[2].option->combo = 1;
+    m_partitions->setColumns(std::move(partitionColumns));
     m_partitions->setAllowInsert(false);
     m_partitions->setCellPainter([this](GridCell &c) { paintPartitions(c); });
 
@@ -179,17 +185,19 @@ QWidget *PartitionsPage::buildPartitions()
     Spread(outer, {m_partitions, m_zones, m_partitionZones});
     Spread(inner, {m_zones, m_partitionZones});
 
-    m_exitTimeCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_partitions->viewport());
-    m_exitTimeCombo->setObjectName(QStringLiteral("DBComboBox24"));
-    m_exitTimeCombo->hide();
-    m_dispatch->bindChange(m_exitTimeCombo);
+    // The combos' choices are written, numbered and posted by the combo dispatch.
     m_partitionMessageCombo =
         new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_partitions->viewport());
     m_partitionMessageCombo->setObjectName(QStringLiteral("DBComboBox5"));
     m_partitionMessageCombo->hide();
     m_dispatch->bindChange(m_partitionMessageCombo);
+    m_exitTimeCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_partitions->viewport());
+    m_exitTimeCombo->setObjectName(QStringLiteral("DBComboBox24"));
+    m_exitTimeCombo->hide();
+    m_dispatch->bindChange(m_exitTimeCombo);
+    auto *partitionOptions = new GridOptionController(*m_partitions, m_partitionMessageCombo, m_dispatch);
+    partitionOptions->addCombo(m_exitTimeCombo);
 
-    connect(m_partitions, &DBGrid::currentCellChanged, this, &PartitionsPage::partitionsFocus);
     connect(m_partitions, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid4CellClick);
     // The link commands follow the selections however they change (click, key, command, owner move).
     connect(m_zones, &DBGrid::selectedRowsChanged, this, [this] { DBGrid5CellClick(1); });
@@ -202,8 +210,11 @@ QWidget *PartitionsPage::buildGroups()
     m_groups = new DBGrid;
     m_groups->setObjectName(QStringLiteral("DBGrid25"));
     m_groups->setDataSource(&m_dm.DataSource_Group);
-    m_groups->setColumns({column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                          column(Msg1, QStringLiteral("MENSAJE"), 200, GridColumnKind::Option)});
+    std::vector<GridColumn> groupColumns = {
+        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+        column(Msg1, QStringLiteral("MENSAJE"), 200, GridColumnKind::Option)};
+    groupColumns[1].option = messageOption(0);
+    m_groups->setColumns(std::move(groupColumns));
     m_groups->setAllowInsert(false);
     m_groups->setRowNumbering(true);
     m_groups->setCellPainter([this](GridCell &c) { paintGroups(c); });
@@ -238,8 +249,8 @@ QWidget *PartitionsPage::buildGroups()
     m_groupMessageCombo->setObjectName(QStringLiteral("DBComboBox11"));
     m_groupMessageCombo->hide();
     m_dispatch->bindChange(m_groupMessageCombo);
+    new GridOptionController(*m_groups, m_groupMessageCombo, m_dispatch);
 
-    connect(m_groups, &DBGrid::currentCellChanged, this, &PartitionsPage::groupsFocus);
     connect(m_groups, &DBGrid::cellClicked, this, &PartitionsPage::DBGrid25CellClick);
     connect(m_groupSource, &DBGrid::selectedRowsChanged, this, [this] { DBGrid22CellClick(1); });
     connect(m_groupPartitions, &DBGrid::selectedRowsChanged, this, [this] { DBGrid21CellClick(1); });
@@ -308,6 +319,18 @@ void PartitionsPage::paintGroupLinks(GridCell &cell, bool linkRows)
 // ---------------------------------------------------------------------------------------------
 // In-place combos
 
+std::shared_ptr<GridOptionEditor> PartitionsPage::messageOption(int combo)
+{
+    // The message words of the open installation, read again each time the combo is placed.
+    auto option = std::make_shared<GridOptionEditor>();
+    option->items = [this](const GridRow &) {
+        refillVocabulary();
+        return VocabularyList().items();
+    };
+    option->combo = combo;
+    return option;
+}
+
 void PartitionsPage::refillVocabulary()
 {
     // The message words of the open installation, in record order.
@@ -318,31 +341,6 @@ void PartitionsPage::refillVocabulary()
     for (c->first(); !c->eof(); c->next())
         words << c->fieldByName(QStringLiteral("_Messaggio")).asString();
     SetVocabularyList(words);
-}
-
-void PartitionsPage::partitionsFocus(int row, int column)
-{
-    const QString field = m_partitions->fieldNameOf(column);
-    if (m_exitTimeCombo->isVisible() && field != TempoUscita) m_exitTimeCombo->hide();
-    if (m_partitionMessageCombo->isVisible() && field != Msg1) m_partitionMessageCombo->hide();
-    if (row < 0 || !m_dm.CDSet_Parziali.active()) return;
-    if (field == TempoUscita && !m_exitTimeCombo->isVisible())
-        m_exitTimeCombo->prepare(*m_partitions, row, column, Numbers0To240ListB().items());
-    if (field == Msg1 && !m_partitionMessageCombo->isVisible()) {
-        refillVocabulary();
-        m_partitionMessageCombo->prepare(*m_partitions, row, column, VocabularyList().items());
-    }
-}
-
-void PartitionsPage::groupsFocus(int row, int column)
-{
-    const QString field = m_groups->fieldNameOf(column);
-    if (m_groupMessageCombo->isVisible() && field != Msg1) m_groupMessageCombo->hide();
-    if (row < 0 || !m_dm.CDSet_Group.active()) return;
-    if (field == Msg1 && !m_groupMessageCombo->isVisible()) {
-        refillVocabulary();
-        m_groupMessageCombo->prepare(*m_groups, row, column, VocabularyList().items());
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,17 +379,9 @@ void PartitionsPage::updateActions()
     if (m_setRemoveEnabled) m_setRemoveEnabled(links->selectedCount() > 0);
 }
 
-void PartitionsPage::DBGrid4CellClick(int column)
+void PartitionsPage::DBGrid4CellClick(int)
 {
     partitionMoved();
-    if (!m_dm.CDSet_Parziali.active()) return;
-    const QString field = m_partitions->fieldNameOf(column);
-    InPlaceCombo *combo = field == TempoUscita ? m_exitTimeCombo
-                          : field == Msg1      ? m_partitionMessageCombo
-                                               : nullptr;
-    if (!combo || combo->column() != column) return;
-    combo->show();
-    combo->raise();
 }
 
 void PartitionsPage::DBGrid5CellClick(int)
@@ -405,13 +395,9 @@ void PartitionsPage::DBGrid7CellClick(int)
     updateActions();
 }
 
-void PartitionsPage::DBGrid25CellClick(int column)
+void PartitionsPage::DBGrid25CellClick(int)
 {
     groupMoved();
-    if (!m_dm.CDSet_Group.active()) return;
-    if (m_groups->fieldNameOf(column) != Msg1 || m_groupMessageCombo->column() != column) return;
-    m_groupMessageCombo->show();
-    m_groupMessageCombo->raise();
 }
 
 void PartitionsPage::DBGrid22CellClick(int)

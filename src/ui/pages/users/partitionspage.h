@@ -57,8 +57,8 @@ class PartitionsPage : public QObject, public MainWindowPage
     // The zone text of the partitions page: `_Nome` and the four message words, joined by blanks.
     static QString ZoneText(ds::Dataset &zones);
 
-    // ---- Handlers (the source and link grids' handlers run on every change of their selection, so
-    // keys act as clicks do)
+    // ---- Handlers (the in-place combos' life cycle is the grids' option controllers; the source and link
+    // grids' handlers run on every change of their selection, so keys act as clicks do)
     void DBGrid4CellClick(int column);
     void DBGrid5CellClick(int column);
     void DBGrid7CellClick(int column);
@@ -73,8 +73,7 @@ class PartitionsPage : public QObject, public MainWindowPage
     void paintZones(GridCell &cell, bool linkRows);
     void paintGroups(GridCell &cell);
     void paintGroupLinks(GridCell &cell, bool linkRows);
-    void partitionsFocus(int row, int column);
-    void groupsFocus(int row, int column);
+    std::shared_ptr<struct GridOptionEditor> messageOption(int combo);
     // The owner guards, run for every move of the current partition or group.
     void partitionMoved();
     void groupMoved();

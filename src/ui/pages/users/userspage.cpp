@@ -6,6 +6,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridoption.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,6 +60,9 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
         column(TipolUtenti, QStringLiteral("PRIVILEGIOS"), 220, GridColumnKind::Option),
     };
     cols[2].secret = true;
+    // The privilege combo: its choice goes to the selected users through the combo dispatch.
+    cols[3].option = std::make_shared<GridOptionEditor>();
+    cols[3].option->items = [](const GridRow &) { return UserPrivilegeList().items(); };
     for (int k = 1; k <= 4; ++k)
         cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QStringLiteral("Partición.%1").arg(k), 72,
                               GridColumnKind::Check));
@@ -79,8 +83,8 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     m_privilegeCombo->setItems(UserPrivilegeList().items());
     m_privilegeCombo->hide();
     m_dispatch->bindChange(m_privilegeCombo);
+    new GridOptionController(*m_grid, m_privilegeCombo, m_dispatch);
     connect(m_grid, &DBGrid::currentCellChanged, this, &UsersPage::usersFocus);
-    connect(m_grid, &DBGrid::cellClicked, this, &UsersPage::DBGridUtentiCellClick);
 
     auto *bottom = new QHBoxLayout;
     m_installerGroup = new QGroupBox(QStringLiteral("CODIGO TECNICO"), this);
@@ -233,7 +237,6 @@ void UsersPage::paintUsers(GridCell &cell)
 
 void UsersPage::usersFocus(int row, int column)
 {
-    if (m_privilegeCombo->isVisible()) m_privilegeCombo->hide();
     const QString field = m_grid->fieldNameOf(column);
     // Names and codes are typed in place, one row at a time; the other columns act on every
     // selected row. Each switch settles a pending edit first.
@@ -242,17 +245,7 @@ void UsersPage::usersFocus(int row, int column)
         PostWhenEditing(m_grid->dataSet());
         m_grid->setMultiSelect(!typing);
     }
-    if (row < 0 || !m_dm.CDSet_Utenti.active()) return;
-    if (field == Codice) applyCodeMasks();
-    if (field == TipolUtenti) m_privilegeCombo->prepare(*m_grid, row, column, UserPrivilegeList().items());
-}
-
-void UsersPage::DBGridUtentiCellClick(int column)
-{
-    if (!m_dm.CDSet_Utenti.active()) return;
-    if (m_grid->fieldNameOf(column) != TipolUtenti || m_privilegeCombo->column() != column) return;
-    m_privilegeCombo->show();
-    m_privilegeCombo->raise();
+    if (row >= 0 && m_dm.CDSet_Utenti.active() && field == Codice) applyCodeMasks();
 }
 
 void UsersPage::DBRadioGroup1Click()

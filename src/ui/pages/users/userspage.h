@@ -57,8 +57,7 @@ class UsersPage : public QWidget, public MainWindowPage
     // Puts the mode's mask on the code column's editor and on the installer code.
     void applyCodeMasks();
 
-    // ---- Handlers
-    void DBGridUtentiCellClick(int column);
+    // ---- Handlers (the privilege combo's life cycle is the grid's option controller)
     void DBRadioGroup1Click();
     void setCodesShown(bool shown);
 

@@ -446,3 +446,35 @@ TEST_F(PartitionsPageTest, LinkGridsToggleRowsByClickAndSpaceAndTheCommandsFollo
     EXPECT_TRUE(host->removeLinksEnabled);
     EXPECT_EQ(page->linkOwnerId(), 3);
 }
+
+TEST_F(PartitionsPageTest, MessageAndExitTimeCombosWriteTheirPartition)
+{
+    PartitionsPage *page = Page();
+    ShowPage(6);
+    DBGrid *g = page->partitionsGrid();
+    g->setFocus();
+    ClickCell(g, 2, 1);
+    InPlaceCombo *words = page->partitionMessageCombo();
+    ASSERT_TRUE(words->isVisible());
+    Q_EMIT words->activated(45); // a word of its own (the free slots 1..30 are all blank)
+    Settle();
+    auto messages = dm.CDSet_Messaggi.clone(false);
+    messages->setRecNo(46);
+    dm.CDSet_Parziali.setRecNo(3);
+    // The word and its number change together.
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_Msg1").asString(),
+              messages->fieldByName("_Messaggio").asString());
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_IMsg1").asInteger(), messages->fieldByName("_ID").asInteger());
+    EXPECT_FALSE(words->isVisible());
+
+    ClickCell(g, 1, 2);
+    InPlaceCombo *times = page->exitTimeCombo();
+    ASSERT_TRUE(times->isVisible());
+    EXPECT_EQ(times->count(), Numbers0To240ListB().count());
+    Q_EMIT times->activated(90);
+    Settle();
+    dm.CDSet_Parziali.setRecNo(2);
+    EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_TempoUscita").asInteger(), 90);
+    EXPECT_EQ(dm.CDSet_Parziali.state(), ds::DatasetState::Browse);
+    ResetVocabularyList();
+}
