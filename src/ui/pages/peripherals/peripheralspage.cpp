@@ -8,6 +8,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridoption.h"
 #include "ui/pages/peripherals/ledrowspanel.h"
 
 #include <QGroupBox>
@@ -209,9 +210,8 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
                        column("_Sound1", "SONIDO TECLADO", 110, GridColumnKind::Check),
                        column("_Sound2", "SONIDO ZONA RETARDADA", 150, GridColumnKind::Check),
                        column("_Sound3", "SONIDO TIEMPO DE SALIDA", 160, GridColumnKind::Check),
-                       column("_Sound4", "CHIME", 56, GridColumnKind::Check),
-                       column("_M1", "T1", 130, GridColumnKind::Option),
-                       column("_M2", "T2", 130, GridColumnKind::Option)});
+                       column("_Sound4", "CHIME", 56, GridColumnKind::Check), keyColumn("_M1", "T1"),
+                       keyColumn("_M2", "T2")});
     } else if (&source == &m_dm.DataSource_Prese) {
         g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
                        column("_Enable", "HALIBITAR", 72, GridColumnKind::Check),
@@ -219,8 +219,12 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
                        column("_Sound2", "SONIDO TIEMPO DE SALIDA", 160, GridColumnKind::Check),
                        column("_Sound3", "CHIME", 56, GridColumnKind::Check)});
     } else if (gsm) {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
-                       column("_GSM_NetworkType", "HALIBITAR", 100, GridColumnKind::Option)});
+        // The module's choice goes to the current row (the combo dispatch posts it).
+        GridColumn module = column("_GSM_NetworkType", "HALIBITAR", 100, GridColumnKind::Option);
+        module.option = std::make_shared<GridOptionEditor>();
+        module.option->items = [](const GridRow &) { return GsmModuleList().items(); };
+        g->setColumns(
+            {column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120), module});
     } else {
         g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
                        column("_Enable", "HALIBITAR", 72, GridColumnKind::Check)});
@@ -231,8 +235,19 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
     g->setToggleChecks(false);
     g->setCellPainter([this](GridCell &c) { DBGridExpDrawColumnCell(c); });
     connect(g, &DBGrid::cellClicked, this, [this, g](int col) { DBGridExpCellClick(*g, col); });
-    connect(g, &DBGrid::currentCellChanged, this, [this, g](int row, int col) { gridFocus(*g, row, col); });
     return g;
+}
+
+// A key column: its cell offers the key targets and its own text; the panel's own keypad opens no
+// combo. The choice goes to the current keypad (the combo dispatch posts it).
+GridColumn PeripheralsPage::keyColumn(const char *field, const char *title)
+{
+    GridColumn c = column(field, title, 130, GridColumnKind::Option);
+    c.option = std::make_shared<GridOptionEditor>();
+    const QString name = QString::fromLatin1(field);
+    c.option->items = [this, name](const GridRow &r) { return KeyItems(r.text(name)); };
+    c.option->enabled = [](const GridRow &r) { return !IsLastKeypad(r.recNo()); };
+    return c;
 }
 
 QWidget *PeripheralsPage::buildExpansions()
@@ -262,7 +277,8 @@ QWidget *PeripheralsPage::buildExpansions()
 
     m_gsmCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_grids[3]->viewport());
     m_gsmCombo->setObjectName(QStringLiteral("DBComboBox_Periferiche_ModuloGSM"));
-    m_dispatch->bindChange(m_gsmCombo);
+    m_dispatch->bindChange(m_gsmCombo, m_grids[3]);
+    new GridOptionController(*m_grids[3], m_gsmCombo, m_dispatch);
     return w;
 }
 
@@ -299,7 +315,8 @@ QWidget *PeripheralsPage::buildKeypads()
 
     m_keyCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_grids[5]->viewport());
     m_keyCombo->setObjectName(QStringLiteral("DBComboBox30"));
-    m_dispatch->bindChange(m_keyCombo);
+    m_dispatch->bindChange(m_keyCombo, m_grids[5]);
+    new GridOptionController(*m_grids[5], m_keyCombo, m_dispatch);
     return w;
 }
 
@@ -375,24 +392,6 @@ void PeripheralsPage::DBGridExpDrawColumnCell(GridCell &cell)
     if (cell.grid == gsmGrid() && cell.column >= 2) DrawFramedCell(cell, cell.text);
 }
 
-// The focused cell places the in-place combos (hidden); a click shows them. The combos are never
-// placed from a paint event.
-void PeripheralsPage::gridFocus(DBGrid &grid, int row, int column)
-{
-    const QString field = grid.fieldNameOf(column);
-    ds::Dataset *d = grid.dataSet();
-    const bool open = d && active(*d) && row >= 0;
-    if (m_keyCombo->isVisible() && !m_keyCombo->droppedDown()) m_keyCombo->hide();
-    if (&grid == keypadsGrid() && open && isKeyField(field) && !IsLastKeypad(row + 1) &&
-        !m_keyCombo->isVisible())
-        m_keyCombo->prepare(grid, row, column, KeyItems(grid.tableModel()->text(row, field)));
-    if (&grid == gsmGrid()) {
-        if (m_gsmCombo->isVisible() && !m_gsmCombo->droppedDown()) m_gsmCombo->hide();
-        if (open && field == QLatin1String("_GSM_NetworkType") && !m_gsmCombo->isVisible())
-            m_gsmCombo->prepare(grid, row, column, GsmModuleList().items());
-    }
-}
-
 void PeripheralsPage::showSocketName()
 {
     ds::Dataset &s = m_dm.CDSet_Prese;
@@ -450,21 +449,5 @@ void PeripheralsPage::DBGridExpCellClick(DBGrid &grid, int column)
         return;
     }
 
-    if (keypads && isKeyField(field)) {
-        const int row = grid.currentRow();
-        if (row < 0 || IsLastKeypad(row + 1)) return;
-        // The list may have changed since the cell was focused (another key took a target).
-        m_keyCombo->prepare(grid, row, column, KeyItems(grid.tableModel()->text(row, field)));
-        m_keyCombo->show();
-        m_keyCombo->raise();
-        return;
-    }
-    if (&grid == gsmGrid() && field == QLatin1String("_GSM_NetworkType")) {
-        const int row = grid.currentRow();
-        if (row < 0) return;
-        if (m_gsmCombo->column() != column || !m_gsmCombo->grid())
-            m_gsmCombo->prepare(grid, row, column, GsmModuleList().items());
-        m_gsmCombo->show();
-        m_gsmCombo->raise();
-    }
+    // The key and GSM cells: the grids' option controllers show their combos.
 }

@@ -19,7 +19,9 @@
 // cells are crossed out and open no combo, and a click on its enable cell sets it. A key cell offers
 // "No configurada", the zones after the on-board ones and the outputs after the on-board ones that
 // no key uses yet (blank names left out); its own text is offered too, so that opening the cell
-// and leaving it keeps the key.
+// and leaving it keeps the key. The key columns and the GSM column declare their option editors; the
+// grids' option controllers (grid/gridoption.h) run the combos `DBComboBox30` and
+// `DBComboBox_Periferiche_ModuloGSM`, and the combo dispatch posts a choice.
 #pragma once
 
 #include "ui/dataaware/editors.h"
@@ -39,6 +41,7 @@ class QLabel;
 class QTabWidget;
 class TDM;
 struct GridCell;
+struct GridColumn;
 
 class PeripheralsPage : public QWidget, public MainWindowPage
 {
@@ -90,7 +93,7 @@ class PeripheralsPage : public QWidget, public MainWindowPage
     QWidget *buildExpansions();
     QWidget *buildKeypads();
     DBGrid *makeGrid(QWidget *parent, const char *name, ds::DataSource &source, bool keypads, bool gsm);
-    void gridFocus(DBGrid &grid, int row, int column);
+    GridColumn keyColumn(const char *field, const char *title);
     void showSocketName();
     void bindSplitters();
 
