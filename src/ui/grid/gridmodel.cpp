@@ -91,8 +91,13 @@ void DatasetTableModel::rebuildIds()
 {
     ds::Dataset *d = dataSet();
     // A clone of the current order, range and filter; the old one may still be referenced by a
-    // notification that is running, so it is released later.
-    if (m_clone) m_retired.push_back(std::move(m_clone));
+    // notification that is running, so it is released later. Closed at once, it no longer follows
+    // its master: many resets in one step (a new installation) would otherwise leave hundreds of
+    // retired clones that every move of the master drags along.
+    if (m_clone) {
+        m_clone->close();
+        m_retired.push_back(std::move(m_clone));
+    }
     if (!m_retired.empty()) {
         std::weak_ptr<bool> alive = m_alive;
         QTimer::singleShot(0, this, [this, alive] {
