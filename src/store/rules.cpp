@@ -294,6 +294,7 @@ void TDM::CDSet_Utenti_NomeChange(ds::Field &sender)
     // link table follows, and put it back afterwards.
     const ControlsOff outputsOff(CDSet_Uscite);
     const ControlsOff linksOff(CDSet_UserLink);
+    const ControlsOff inputLinksOff(CDSet_InLink); // the outputs' other links follow the walk too
     const ds::RecordId mark = CDSet_Uscite.bookmark();
     for (CDSet_Uscite.first(); !CDSet_Uscite.eof(); CDSet_Uscite.next()) {
         if (!hasRows(CDSet_UserLink)) continue;
