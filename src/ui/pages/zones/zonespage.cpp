@@ -430,10 +430,9 @@ bool ZonesPage::ExpInActive() const
     return false;
 }
 
-int ZonesPage::GetM1M2Key(const QString &nome) const
+int GetM1M2Key(ds::Dataset &keys, const QString &nome)
 {
-    ds::Dataset &keys = m_dm.CDSet_Tastiere;
-    // An empty zone name names no key (keys without a target are empty too).
+    // An empty name names no key (keys without a target are empty too).
     if (!keys.active() || nome.isEmpty()) return 0;
     std::unique_ptr<ds::Dataset> c = keys.clone(true);
     ds::Field *m1 = c->findField(QStringLiteral("_M1"));
@@ -442,6 +441,11 @@ int ZonesPage::GetM1M2Key(const QString &nome) const
     for (c->first(); !c->eof(); c->next())
         if (m1->asString() == nome || m2->asString() == nome) return c->recNo();
     return 0;
+}
+
+int ZonesPage::GetM1M2Key(const QString &nome) const
+{
+    return ::GetM1M2Key(m_dm.CDSet_Tastiere, nome);
 }
 
 int ZonesPage::ReturnTypeRecord(ds::Dataset &data, const PickList &list, int numRec)

@@ -142,6 +142,10 @@ class ZonesPage : public QWidget, public MainWindowPage
 //     Get_Zone_Associated (a zone beyond the sensors has no own sensor).
 //   Get_Name_and_association_zone_RadioDevice560: `_Nome` + " " of sensor `zona`, then " " + `_Input`k
 //     for each `_In`k (k = 1..3) equal to `associated`; empty outside 1..count.
+// Record number of the first keypad (`CDSet_Tastiere`, read on a clone) whose key `_M1` or `_M2` is
+// the name; 0 when none or for an empty name. The zones and outputs pages mark such rows.
+int GetM1M2Key(ds::Dataset &keys, const QString &nome);
+
 int Get_Zone_Associated(ds::Dataset &radio, int zona);
 int Get_Validate_type_Enable_DeviceRadio560(ds::Dataset &radio, int zona);
 QString Get_Name_and_association_zone_RadioDevice560(ds::Dataset &radio, int zona, int associated);
