@@ -579,6 +579,20 @@ TEST(DatasetEditing, BulkReplacedRowsReachEveryCursorAfterRefresh)
     EXPECT_EQ(ids(t.root), (std::vector<int>{7, 8, 9}));
     EXPECT_EQ(ids(*clone), (std::vector<int>{7, 8, 9}));
     EXPECT_TRUE(t.day.isEmpty());
+
+    // An observer that makes and drops clones of the root's details while the refresh walks them
+    // (a grid's model, a title looked up on a clone) neither breaks the walk nor misses a follower.
+    std::vector<std::unique_ptr<Dataset>> made;
+    const int token = t.day.subscribe([&](const DatasetEvent &e) {
+        if (e.kind != DatasetEventKind::Reset) return;
+        for (int i = 0; i < 40; ++i)
+            made.push_back(t.log.clone());
+        made.erase(made.begin(), made.begin() + 20);
+    });
+    t.root.refresh();
+    t.day.unsubscribe(token);
+    EXPECT_EQ(made.size(), 20u);
+    EXPECT_EQ(ids(t.root), (std::vector<int>{7, 8, 9}));
 }
 
 TEST(DatasetEvents, FilterAndRangeChangesResetViewsAndAFollowerMayGoDuringANotice)
