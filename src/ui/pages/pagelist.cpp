@@ -1,6 +1,7 @@
 // The list of pages of the main window: one entry per page (see page.h). A new page is a folder under
 // src/ui/pages with its entry, and one line here; a page that replaces a pending one takes its line.
 #include "ui/pages/livestatus/livestatuspage.h"
+#include "ui/pages/outputs/outputspage.h"
 #include "ui/pages/page.h"
 #include "ui/pages/parameters/parameterpages.h"
 #include "ui/pages/pendingpages.h"
@@ -16,7 +17,7 @@ const std::vector<PageEntry> &MainWindowPages()
     static const std::vector<PageEntry> pages = {
         UsersPage::Entry(),
         ZonesPage::Entry(),
-        PendingOutputsPage(),
+        OutputsPage::Entry(),
         PeripheralsPage::Entry(),
         PendingPhonesPage(),
         ParameterPages::Entry(),

@@ -76,16 +76,6 @@ void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
     if (m_subPage) m_subPage(m_host, pageControl, index);
 }
 
-PageEntry PendingOutputsPage()
-{
-    return Pending(
-        QStringLiteral("outputs"), {2},
-        {{2,
-          QStringLiteral("PageControl_Uscite"),
-          {QStringLiteral("TabSheet_Uscite_Messaggi"), QStringLiteral("TabSheet_Uscite_Funzione"),
-           QStringLiteral("TabSheet_Uscite_Telefoni"), QStringLiteral("TabSheet_Uscite_Associazione")}}});
-}
-
 PageEntry PendingPhonesPage()
 {
     return Pending(
@@ -151,9 +141,6 @@ const std::vector<PendingSplitter> &PendingSplitterRefits()
     static const std::vector<PendingSplitter> table = {
         {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
-        {"Splitter9", {"DBGrid19", "DBGrid20"}},
-        {"Splitter13", {"DBGrid16", "DBGrid27", "DBGrid20", "DBGrid24", "DBGrid29", "DBGrid45"}},
-        {"Splitter17", {"DBGrid23", "DBGrid24"}},
         {"Splitter18", {"DBGrid36", "DBGrid37", "DBGrid38"}},
         {"Splitter23", {"DBGrid36", "DBGrid37", "DBGrid38"}},
         {"Splitter24", {"DBGrid36", "DBGrid37", "DBGrid38"}},
