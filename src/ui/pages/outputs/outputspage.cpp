@@ -7,17 +7,15 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridpictures.h"
 #include "ui/pages/outputs/linkgrids.h"
-#include "ui/pages/zones/wiringpictures.h"
 #include "ui/pages/zones/zonespage.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -29,12 +27,12 @@ namespace {
 
 constexpr int kOutputsPage = 2;
 
-// Picture indexes of the page image list `ImageList2` used by the function grid's name cells.
-constexpr int kPictureMissingExpansion = 0;
-constexpr int kPictureBoardOutput = 7;
-constexpr int kPictureUnavailable = 14;
-constexpr int kPictureKeypadKey = 29;
-constexpr int kPictureExpansionOutput = 30;
+// Picture indexes of the grid image list used by the function grid's name cells.
+constexpr int kPictureMissingExpansion = int(GridPicture::MissingExpansion);
+constexpr int kPictureBoardOutput = int(GridPicture::BoardOutput);
+constexpr int kPictureUnavailable = int(GridPicture::Unavailable);
+constexpr int kPictureKeypadKey = int(GridPicture::KeypadKey);
+constexpr int kPictureExpansionOutput = int(GridPicture::ExpansionItem);
 
 bool isMessageColumn(const QString &field)
 {
@@ -115,42 +113,6 @@ void RefillVocabulary(ds::Dataset &messages)
     for (c->first(); !c->eof(); c->next())
         words << c->fieldByName(QStringLiteral("_Messaggio")).asString();
     SetVocabularyList(words);
-}
-
-// Picture 7: an output of the panel board (a relay contact on a green board).
-QPixmap BoardOutputPicture()
-{
-    static const QPixmap picture = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(30, 30, 30), 1));
-        p.setBrush(QColor(60, 140, 60));
-        p.drawRect(1, 3, 14, 10);
-        p.setPen(QPen(QColor(240, 220, 90), 1.5));
-        p.drawLine(QPointF(4, 10), QPointF(7, 10));
-        p.drawLine(QPointF(7, 10), QPointF(11, 6.5));
-        p.drawLine(QPointF(11, 10), QPointF(12.5, 10));
-        return pm;
-    }();
-    return picture;
-}
-
-QPixmap OutputPicture(int index)
-{
-    switch (index) {
-    case kPictureBoardOutput:
-        return BoardOutputPicture();
-    case kPictureKeypadKey:
-        return ZoneCellPicture(ZonePicture::KeypadKey);
-    case kPictureExpansionOutput:
-        return ZoneCellPicture(ZonePicture::ExpansionZone);
-    case kPictureMissingExpansion:
-        return ZoneCellPicture(ZonePicture::MissingExpansion);
-    default:
-        return ZoneCellPicture(ZonePicture::Unavailable);
-    }
 }
 
 } // namespace
@@ -535,7 +497,8 @@ void OutputsPage::paintOutputs(DBGrid &grid, GridCell &cell)
         cell.textOut(32, 2, joinedWords(cell.record));
     }
     if (&grid == m_functionsGrid && field == QLatin1String("_Nome") && active) {
-        const QPixmap picture = OutputPicture(namePicture(n, cell.record.text(QStringLiteral("_Nome"))));
+        const QPixmap picture =
+            GridPictureOf(GridPicture(namePicture(n, cell.record.text(QStringLiteral("_Nome")))));
         cell.fill();
         cell.textOut(32, 2, joinedWords(cell.record));
         DrawCellPicture(cell, picture);
