@@ -1,9 +1,11 @@
 // A new user's first minutes and a second copy: the defaults file before the login, one running copy
 // per data folder, a damaged settings file moved aside with the catalogue still opened, Qt's own
 // texts in Spanish, window places kept on the screen.
+#include "fulldisk.h"
 #include "testfiles.h"
 #include "ui/support/shell_fixtures.h"
 
+#include "platform/safefile.h"
 #include "platform/ui/translations.h"
 #include "store/datafolder.h"
 #include "store/factorydefaults.h"
@@ -104,4 +106,45 @@ TEST_F(StartupTrustTest, WindowPlacesFromALargerScreenAreKeptOnThisOne)
     EXPECT_TRUE(available.contains(main.topLeft())) << main.x() << "," << main.y();
     const QRect cat(Program().CatalogueWindow()->pos(), Program().CatalogueWindow()->size());
     EXPECT_TRUE(available.contains(cat.topLeft())) << cat.x() << "," << cat.y();
+}
+
+TEST_F(StartupTrustTest, ExitOnAFullDiskShowsEveryFailureBeforeEndingAndKeepsTheOldFiles)
+{
+    const std::string verdict = OnFullDisk([this](const QString &folder, const std::function<void()> &fill) {
+        directory = folder;
+        const QString catalogue = WriteCatalogue(QDir(folder).filePath(QStringLiteral("obra.cds")), 1);
+        PointSettingsTo(catalogue);
+        LoggedIn();
+        if (!Program().MainWindow() || !Program().MainWindow()->isVisible())
+            return std::string("no main window");
+        Program().MainWindow()->move(20, 30);
+        const QByteArray settingsBefore = readAll(SettingsPath());
+        const QByteArray catalogueBefore = readAll(catalogue);
+        fill();
+        dialogs.shown.clear();
+        dialogs.buttons = {DialogButton::Ok, DialogButton::Ok, DialogButton::No};
+        Program().MainWindow()->close();
+        // The settings failure and the catalogue failure are both shown; the installer may stay.
+        const std::vector<QString> texts = dialogs.texts();
+        if (texts.size() != 3) return "expected three boxes, got " + std::to_string(texts.size());
+        if (!texts[0].contains(QDir::toNativeSeparators(SettingsPath())))
+            return "the first box does not name the settings file: " + texts[0].toStdString();
+        if (!texts[1].contains(QDir::toNativeSeparators(catalogue)))
+            return "the second box does not name the catalogue: " + texts[1].toStdString();
+        if (texts[2] != QStringLiteral("Desea salir?"))
+            return "no question to stay: " + texts[2].toStdString();
+        if (!exitCodes.empty()) return std::string("the program ended");
+        if (readAll(SettingsPath()) != settingsBefore) return std::string("the settings file changed");
+        if (readAll(catalogue) != catalogueBefore) return std::string("the catalogue changed");
+        // Leaving anyway: the old files still stand.
+        dialogs.buttons = {DialogButton::Ok, DialogButton::Ok, DialogButton::Yes, DialogButton::Ok};
+        Program().MainWindow()->close();
+        if (exitCodes != std::vector<int>{0})
+            return std::string("the program did not end after the question");
+        if (readAll(SettingsPath()) != settingsBefore)
+            return std::string("the settings file changed at the end");
+        program.reset();
+        return std::string();
+    });
+    EXPECT_EQ(verdict, "");
 }
