@@ -17,7 +17,7 @@ class InputCloud : public lnk::CloudTransport
 {
   public:
     std::span<const uint8_t> reply;
-    int SendFrame(std::span<const uint8_t>) override { return 1; }
+    int SendFrame(std::span<const uint8_t>, bool) override { return 1; }
     int ReceiveData(std::span<uint8_t> buffer, int) override
     {
         const size_t n = std::min(buffer.size(), reply.size());

@@ -6,8 +6,8 @@
 // the rest is the reply's DATA.
 #include "fuzzsupport.h"
 
-#include "link/comset.h"
 #include "link/frame.h"
+#include "link/panellink.h"
 #include "link/sections/sections.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
@@ -25,7 +25,7 @@ class InputCloud : public lnk::CloudTransport
     bool raw = false;
     std::vector<uint8_t> reply;
 
-    int SendFrame(std::span<const uint8_t> frame) override
+    int SendFrame(std::span<const uint8_t> frame, bool) override
     {
         if (raw || frame.size() < size_t(lnk::kFrameOverhead)) {
             reply = data;
@@ -51,14 +51,14 @@ class InputCloud : public lnk::CloudTransport
 struct World
 {
     TDM dm;
-    std::unique_ptr<lnk::TComSet> link;
+    std::unique_ptr<lnk::PanelLink> link;
     InputCloud cloud;
     std::vector<int> steps;
 
     World()
     {
         dm.AddDataSet(PanelModelLT560);
-        link = std::make_unique<lnk::TComSet>(dm);
+        link = std::make_unique<lnk::PanelLink>(dm);
         lnk::RegisterSections(link->Registry(), dm);
         link->Settings().SetLinkChoice(lnk::LinkSettings::kCloudChoice);
         link->SetCloud(&cloud);
