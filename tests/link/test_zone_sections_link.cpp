@@ -337,3 +337,24 @@ TEST_F(ZoneSectionLink, ShortRepliesEndTheTransferWithTheZonesUnchanged)
         EXPECT_EQ(ZoneValues(dm), before);
     }
 }
+
+// The same fault through the runner, with the timing of the report: part 0 answered after the
+// reply window (the runner retries it), part 1 answered late too, the stale part-0 frame arriving
+// while part 1 is awaited. The transfer succeeds with every zone's own values.
+TEST_F(ZoneSectionLink, LateRepliesThroughTheRunnerLeaveEveryZoneRight)
+{
+    for (int part = 0; part < 8; ++part)
+        panel.SetPart(7, part, Image("", 64, part == 0 ? 0x53 : 0x54));
+    panel.Inject({emu::FaultKind::LateReply, 7, 1, 0, 400, 4, false, -1, -1, 0}); // window 300 ms
+    panel.Inject({emu::FaultKind::LateReply, 7, 1, 0, 100, 4, false, -1, -1, 1});
+    QSignalSpy finished(&link.Runner(), &TransferRunner::Finished);
+    ASSERT_TRUE(link.RunTestStep(7, false));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().at(0).toInt(), kStepEnd);
+    EXPECT_EQ(view.allProgressLines.count("retry to send..."), 1);
+    for (int z = 1; z <= 64; ++z) {
+        const QString want = z <= 8 ? QStringLiteral("SMS") : QStringLiteral("Call + SMS");
+        for (const char *field : {"_TipoChiamataTel1", "_TipoChiamataTel8"})
+            ASSERT_EQ(ZoneText(z, field), want) << z << field;
+    }
+}
