@@ -37,6 +37,12 @@ class UsersPageTest : public PageFixture
         Settle();
     }
     static QImage Picture(QWidget *w) { return w->grab().toImage(); }
+    QString Value(int n, const char *field)
+    {
+        auto c = dm.CDSet_Utenti.clone(false);
+        c->setRecNo(n);
+        return c->fieldByName(QString::fromLatin1(field)).asString();
+    }
 
     // A left click in a cell of a grid.
     static void ClickCell(DBGrid *grid, int row, int column, Qt::KeyboardModifiers mods = {})
@@ -477,4 +483,31 @@ TEST_F(PartitionsPageTest, MessageAndExitTimeCombosWriteTheirPartition)
     EXPECT_EQ(dm.CDSet_Parziali.fieldByName("_TempoUscita").asInteger(), 90);
     EXPECT_EQ(dm.CDSet_Parziali.state(), ds::DatasetState::Browse);
     ResetVocabularyList();
+}
+
+TEST_F(UsersPageTest, PrivilegeAndPartitionChoicesReachEverySelectedUser)
+{
+    auto *page = Build<UsersPage>(UsersPage::Entry());
+    ShowPage(0);
+    DBGrid *g = page->usersGrid();
+    const int tipo = g->columnOfField(QStringLiteral("_TipolUtenti"));
+    const int pz2 = g->columnOfField(QStringLiteral("_Pz2"));
+    g->setFocus();
+    ClickCell(g, 1, tipo);
+    ClickCell(g, 2, tipo, Qt::ControlModifier);
+    ClickCell(g, 4, tipo, Qt::ControlModifier);
+    ASSERT_EQ(g->selectedCount(), 3);
+    ASSERT_TRUE(page->privilegeCombo()->isVisible());
+    Q_EMIT page->privilegeCombo()->activated(3);
+    Settle();
+    for (int n : {2, 3, 5})
+        EXPECT_EQ(Value(n, "_TipolUtenti"), "Master") << n;
+    EXPECT_NE(Value(4, "_TipolUtenti"), "Master");
+
+    // A partition check of one selected user goes to all of them.
+    const bool before = Value(5, "_Pz2") == "True";
+    ClickCell(g, 4, pz2, Qt::ControlModifier);
+    for (int n : {2, 3, 5})
+        EXPECT_EQ(Value(n, "_Pz2") == "True", !before) << n;
+    EXPECT_EQ(Value(4, "_Pz2") == "True", before);
 }
