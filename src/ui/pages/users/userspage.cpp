@@ -141,9 +141,20 @@ PageEntry UsersPage::Entry()
     e.name = QStringLiteral("users");
     e.pages = {0};
     e.make = [](PageHost &host) -> MainWindowPage * {
-        return new UsersPage(*host.dataModule(), host.tabSheet(0), &host.comboDispatch());
+        auto *page = new UsersPage(*host.dataModule(), host.tabSheet(0), &host.comboDispatch());
+        PageHost *h = &host;
+        page->setLinkCommandsEnabled = [h](bool on) {
+            h->setAddLinksEnabled(on);
+            h->setRemoveLinksEnabled(on);
+        };
+        return page;
     };
     return e;
+}
+
+void UsersPage::shown(int)
+{
+    if (setLinkCommandsEnabled) setLinkCommandsEnabled(false);
 }
 
 void UsersPage::installationOpened()

@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ComboChangeDispatch;
@@ -35,6 +36,9 @@ class UsersPage : public QWidget, public MainWindowPage
     static PageEntry Entry();
     // An opened installation shows the code length.
     void installationOpened() override;
+    // The page has no link rows: the link commands go off when it is shown.
+    void shown(int pageIndex) override;
+    std::function<void(bool)> setLinkCommandsEnabled;
 
     DBGrid *usersGrid() const { return m_grid; }
     InPlaceCombo *privilegeCombo() const { return m_privilegeCombo; }

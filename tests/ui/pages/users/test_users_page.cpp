@@ -84,6 +84,9 @@ TEST_F(UsersPageTest, CodesNeverShowAtRestAndShowWithTheSwitch)
     ASSERT_NE(page, nullptr);
     page->installationOpened();
     ShowPage(0);
+    host->addLinksEnabled = host->removeLinksEnabled = true;
+    page->shown(0); // no link rows on this page
+    EXPECT_FALSE(host->addLinksEnabled || host->removeLinksEnabled);
     EXPECT_EQ(page->installerCode()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(page->showCodesSwitch()->isChecked());
 
