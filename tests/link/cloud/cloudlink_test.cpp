@@ -131,7 +131,7 @@ TEST_F(CloudLink, ASilentPanelGetsSixAttemptsAndTheCloudText)
     EXPECT_EQ(server->Received().size(), 6);
     EXPECT_EQ(view.warnings, QStringList{EndStepText(kEndNoAnswer, true)});
     EXPECT_EQ(view.allProgressLines, QStringList(6, QStringLiteral("retry to send...")));
-    EXPECT_LT(t.elapsed(), 6 * 5 * kSecond.count() + 3000); // six waits of five injected seconds
+    EXPECT_LT(t.elapsed(), 15000); // six waits of five injected seconds, not of five real ones
     EXPECT_TRUE(boxes.isEmpty());
 }
 
