@@ -55,13 +55,31 @@ void ComboChangeDispatch::bindChange(DBComboBox *combo, DBGrid *grid)
     if (!combo->afterWrite) combo->afterWrite = [this](DBComboBox &c) { writeMessageNumber(c); };
 }
 
-void ComboChangeDispatch::bindIDCChange(DBComboBox *combo)
+void ComboChangeDispatch::bindIDCChange(DBComboBox *combo, DBGrid *grid)
 {
+    if (grid) {
+        m_boundGrids.insert(combo, grid);
+        connect(combo, &QObject::destroyed, this, [this, combo] { m_boundGrids.remove(combo); });
+    }
     connect(combo, &DBComboBox::changed, this, [this, combo] { DBComboBoxIDCChange(*combo); });
+}
+
+const QStringList &ComboChangeDispatch::RuleGridNames()
+{
+    static const QStringList names = {
+        QStringLiteral("DBGrid32"), QStringLiteral("DBGrid36"), QStringLiteral("DBGrid37"),
+        QStringLiteral("DBGrid38"), QStringLiteral("DBGrid6"),  QStringLiteral("DBGrid30"),
+        QStringLiteral("DBGrid31"), QStringLiteral("DBGrid15"), QStringLiteral("DBGrid16"),
+        QStringLiteral("DBGrid27"), QStringLiteral("DBGrid18"), QStringLiteral("DBGrid41"),
+        QStringLiteral("DBGrid39"), QStringLiteral("DBGrid2"),  QStringLiteral("DBGrid40"),
+    };
+    return names;
 }
 
 DBGrid *ComboChangeDispatch::findGrid(const QWidget &from, const QString &name) const
 {
+    // Every grid the rules name is in the list the names test resolves.
+    Q_ASSERT(RuleGridNames().contains(name));
     const QWidget *root = m_root ? m_root.data() : from.window();
     if (!root) return nullptr;
     if (root->objectName() == name)

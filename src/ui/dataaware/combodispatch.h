@@ -42,7 +42,7 @@ class ComboChangeDispatch : public QObject
     void bindChange(DBComboBox *combo, DBGrid *grid = nullptr);
     // The grid a combo was bound with; null when none.
     DBGrid *boundGrid(const DBComboBox *combo) const;
-    void bindIDCChange(DBComboBox *combo);
+    void bindIDCChange(DBComboBox *combo, DBGrid *grid = nullptr);
 
     // DBComboBoxChange: the table of datasets and fields.
     void DBComboBoxChange(DBComboBox &combo);
@@ -50,6 +50,8 @@ class ComboChangeDispatch : public QObject
     void DBComboBoxIDCChange(DBComboBox &combo);
 
     DBGrid *findGrid(const QWidget &from, const QString &name) const;
+    // The grids the rules name (each found by name below the root when a combo is not bound).
+    static const QStringList &RuleGridNames();
 
     // The number (`_ID` of the message list record) of the word at `position` of a message combo;
     // -1 when the message list has no such record.

@@ -356,6 +356,23 @@ const QStringList &MainPageCaptions()
     return captions;
 }
 
+QStringList MainWindowTextNames()
+{
+    QStringList names;
+    for (const NamedText &t : kActionTexts)
+        names << QString::fromLatin1(t.name);
+    for (const NamedText &t : kMenuTexts)
+        names << QString::fromLatin1(t.name);
+    for (const SubPages &p : kSubPages)
+        names << QString::fromLatin1(p.pageControl);
+    for (const NamedText &t : kNamedSheets)
+        names << QString::fromLatin1(t.name);
+    for (const NamedText &t : kControlTexts)
+        names << QString::fromLatin1(t.name);
+    names.removeDuplicates();
+    return names;
+}
+
 void SetMainWindowTexts(QWidget *form)
 {
     if (!form) return;

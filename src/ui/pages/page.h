@@ -93,6 +93,19 @@ struct PageEntry
     std::function<MainWindowPage *(PageHost &)> make;
 };
 
+// What an opened installation does to a control found by name below the page root: shown, hidden,
+// enabled, disabled, grid columns shown (args: the columns) or a sub-page's tab shown (args[0]).
+// Pages that reach controls by name keep them in such a list, so the names test can resolve them.
+struct Adaptation
+{
+    enum Op { Show, Hide, Enable, Disable, ShowColumns, ShowSubPage };
+    QString name;
+    Op op = Show;
+    QList<int> args = {};
+};
+// Applies the list below `root`; gives the names it found nowhere.
+QStringList ApplyAdaptations(QWidget *root, const std::vector<Adaptation> &list);
+
 // The pages of the main window, in the order they are built (pagelist.cpp).
 const std::vector<PageEntry> &MainWindowPages();
 

@@ -3,6 +3,7 @@
 #include "ui/widgets/tabhighlight.h"
 
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 const QStringList &TabSheetNames()
@@ -55,4 +56,36 @@ QTabWidget *AddSubSheets(QWidget *pageRoot, const SubSheets &spec)
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs,
                      [tabs](int index) { HighlightOnly(tabs, index); });
     return tabs;
+}
+
+QStringList ApplyAdaptations(QWidget *root, const std::vector<Adaptation> &list)
+{
+    QStringList missing;
+    for (const Adaptation &a : list) {
+        const QList<QWidget *> found = root->findChildren<QWidget *>(a.name);
+        if (found.isEmpty()) missing << a.name;
+        for (QWidget *w : found) {
+            switch (a.op) {
+            case Adaptation::Show:
+            case Adaptation::Hide:
+                w->setVisible(a.op == Adaptation::Show);
+                break;
+            case Adaptation::Enable:
+            case Adaptation::Disable:
+                w->setEnabled(a.op == Adaptation::Enable);
+                break;
+            case Adaptation::ShowColumns:
+                if (auto *grid = qobject_cast<QTableView *>(w))
+                    for (int c : a.args)
+                        grid->setColumnHidden(c, false);
+                break;
+            case Adaptation::ShowSubPage:
+                if (auto *tabs = qobject_cast<QTabWidget *>(w);
+                    tabs && !a.args.isEmpty() && a.args[0] < tabs->count())
+                    tabs->setTabVisible(a.args[0], true);
+                break;
+            }
+        }
+    }
+    return missing;
 }

@@ -5,35 +5,8 @@
 
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 
 namespace {
-
-void SetVisibleByName(PageHost &host, const QString &name, bool visible)
-{
-    for (QWidget *w : host.pageRoot()->findChildren<QWidget *>(name))
-        w->setVisible(visible);
-}
-
-void SetEnabledByName(PageHost &host, const QString &name, bool enabled)
-{
-    for (QWidget *w : host.pageRoot()->findChildren<QWidget *>(name))
-        w->setEnabled(enabled);
-}
-
-void SetGridColumnsVisible(PageHost &host, const QString &gridName, std::initializer_list<int> columns)
-{
-    auto *grid = host.pageRoot()->findChild<QTableView *>(gridName);
-    if (!grid) return;
-    for (int c : columns)
-        grid->setColumnHidden(c, false);
-}
-
-void SetSubSheetVisible(PageHost &host, const QString &pageControl, int index)
-{
-    if (QTabWidget *tabs = host.subSheets(pageControl))
-        if (index < tabs->count()) tabs->setTabVisible(index, true);
-}
 
 // The radio page's empty panel comes to the front when the phone or radio sub-pages change.
 void RaiseBlankPanel(PageHost &host, QTabWidget *, int)
@@ -42,7 +15,7 @@ void RaiseBlankPanel(PageHost &host, QTabWidget *, int)
 }
 
 PageEntry Pending(QString name, QList<int> pages, std::vector<SubSheets> sheets,
-                  std::function<void(PageHost &)> opened = {},
+                  const std::vector<Adaptation> *opened = nullptr,
                   std::function<void(PageHost &, QTabWidget *, int)> subPage = {})
 {
     PageEntry e;
@@ -59,16 +32,16 @@ const char *const kBoundMark = "tarnovelleSplitterRefit";
 
 } // namespace
 
-PendingPage::PendingPage(PageHost &host, QString name, std::function<void(PageHost &)> opened,
+PendingPage::PendingPage(PageHost &host, QString name, const std::vector<Adaptation> *opened,
                          std::function<void(PageHost &, QTabWidget *, int)> subPage)
-    : QObject(host.pageRoot()), m_host(host), m_opened(std::move(opened)), m_subPage(std::move(subPage))
+    : QObject(host.pageRoot()), m_host(host), m_opened(opened), m_subPage(std::move(subPage))
 {
     setObjectName(QStringLiteral("PendingPage_") + name);
 }
 
 void PendingPage::installationOpened()
 {
-    if (m_opened) m_opened(m_host);
+    if (m_opened) ApplyAdaptations(m_host.pageRoot(), *m_opened);
 }
 
 void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
@@ -78,17 +51,11 @@ void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
 
 PageEntry PendingPhonesPage()
 {
-    return Pending(
-        QStringLiteral("phones"), {4},
-        {{4,
-          QStringLiteral("PageControl_telefoni"),
-          {QStringLiteral("TabSheet29"), QStringLiteral("TabSheet30")}}},
-        [](PageHost &h) {
-            SetSubSheetVisible(h, QStringLiteral("PageControl_telefoni"), 1);
-            SetVisibleByName(h, QStringLiteral("GroupBox67"), true);
-            SetGridColumnsVisible(h, QStringLiteral("DBGrid3"), {2, 3, 5, 6, 7, 8});
-        },
-        RaiseBlankPanel);
+    return Pending(QStringLiteral("phones"), {4},
+                   {{4,
+                     QStringLiteral("PageControl_telefoni"),
+                     {QStringLiteral("TabSheet29"), QStringLiteral("TabSheet30")}}},
+                   &PendingAdaptations().at(0), RaiseBlankPanel);
 }
 
 PageEntry PendingRadioPage()
@@ -104,36 +71,49 @@ PageEntry PendingRadioPage()
 
 PageEntry PendingContactIdPage()
 {
-    return Pending(
-        QStringLiteral("contactid"), {10},
-        {{10,
-          QStringLiteral("PageControl_FPT"),
-          {QStringLiteral("TabSheet33"), QStringLiteral("TabSheet_FPT_Eventi"),
-           QStringLiteral("TabSheet_FPT_4piu2"), QStringLiteral("TabSheet_FPT_Rete"),
-           QStringLiteral("TabSheet_FPT_Sistema")},
-          true,
-          {1}}},
-        [](PageHost &h) {
-            SetGridColumnsVisible(h, QStringLiteral("DBGrid30"), {2, 3});
-            SetSubSheetVisible(h, QStringLiteral("PageControl_FPT"), 1);
-            SetEnabledByName(h, QStringLiteral("DBCheckBox9"), true);
-            SetVisibleByName(h, QStringLiteral("GroupBox104"), true);
-            for (int i = 29; i <= 32; ++i)
-                SetVisibleByName(h, QStringLiteral("DBEdit%1").arg(i), false);
-            for (int i = 36; i <= 39; ++i)
-                SetVisibleByName(h, QStringLiteral("Label%1").arg(i), false);
-        },
-        [](PageHost &h, QTabWidget *, int) {
-            if (auto *grid = h.pageRoot()->findChild<QWidget *>(QStringLiteral("DBGrid30"))) grid->update();
-        });
+    return Pending(QStringLiteral("contactid"), {10},
+                   {{10,
+                     QStringLiteral("PageControl_FPT"),
+                     {QStringLiteral("TabSheet33"), QStringLiteral("TabSheet_FPT_Eventi"),
+                      QStringLiteral("TabSheet_FPT_4piu2"), QStringLiteral("TabSheet_FPT_Rete"),
+                      QStringLiteral("TabSheet_FPT_Sistema")},
+                     true,
+                     {1}}},
+                   &PendingAdaptations().at(1), [](PageHost &h, QTabWidget *, int) {
+                       if (auto *grid = h.pageRoot()->findChild<QWidget *>(QStringLiteral("DBGrid30")))
+                           grid->update();
+                   });
 }
 
 PageEntry PendingUnplaced()
 {
-    return Pending(QStringLiteral("unplaced"), {}, {}, [](PageHost &h) {
+    return Pending(QStringLiteral("unplaced"), {}, {}, &PendingAdaptations().at(2));
+}
+
+const std::vector<std::vector<Adaptation>> &PendingAdaptations()
+{
+    static const std::vector<std::vector<Adaptation>> lists = [] {
+        std::vector<Adaptation> phones = {
+            {QStringLiteral("PageControl_telefoni"), Adaptation::ShowSubPage, {1}},
+            {QStringLiteral("GroupBox67"), Adaptation::Show},
+            {QStringLiteral("DBGrid3"), Adaptation::ShowColumns, {2, 3, 5, 6, 7, 8}},
+        };
+        std::vector<Adaptation> contactId = {
+            {QStringLiteral("DBGrid30"), Adaptation::ShowColumns, {2, 3}},
+            {QStringLiteral("PageControl_FPT"), Adaptation::ShowSubPage, {1}},
+            {QStringLiteral("DBCheckBox9"), Adaptation::Enable},
+            {QStringLiteral("GroupBox104"), Adaptation::Show},
+        };
+        for (int i = 29; i <= 32; ++i)
+            contactId.push_back({QStringLiteral("DBEdit%1").arg(i), Adaptation::Hide});
+        for (int i = 36; i <= 39; ++i)
+            contactId.push_back({QStringLiteral("Label%1").arg(i), Adaptation::Hide});
+        std::vector<Adaptation> unplaced;
         for (int i = 1; i <= 4; ++i)
-            SetVisibleByName(h, QStringLiteral("GroupBoxParzWireless%1").arg(i), false);
-    });
+            unplaced.push_back({QStringLiteral("GroupBoxParzWireless%1").arg(i), Adaptation::Hide});
+        return std::vector<std::vector<Adaptation>>{phones, contactId, unplaced};
+    }();
+    return lists;
 }
 
 const std::vector<PendingSplitter> &PendingSplitterRefits()

@@ -21,7 +21,7 @@ class PendingPage : public QObject, public MainWindowPage
 {
     Q_OBJECT
   public:
-    PendingPage(PageHost &host, QString name, std::function<void(PageHost &)> opened,
+    PendingPage(PageHost &host, QString name, const std::vector<Adaptation> *opened,
                 std::function<void(PageHost &, QTabWidget *, int)> subPage);
 
     void installationOpened() override;
@@ -29,7 +29,7 @@ class PendingPage : public QObject, public MainWindowPage
 
   private:
     PageHost &m_host;
-    std::function<void(PageHost &)> m_opened;
+    const std::vector<Adaptation> *m_opened;
     std::function<void(PageHost &, QTabWidget *, int)> m_subPage;
 };
 
@@ -39,6 +39,8 @@ PageEntry PendingRadioPage();
 PageEntry PendingContactIdPage();
 // Adaptation lines whose page is not decided yet.
 PageEntry PendingUnplaced();
+// What an opened installation does on the pending pages: phones, Contact ID, not placed yet.
+const std::vector<std::vector<Adaptation>> &PendingAdaptations();
 
 // Splitters of pages not built yet: each, while it is dragged, spreads the columns of its grids
 // (looked up by name below `root`). Splitters bound before are left alone; gives the number bound now.

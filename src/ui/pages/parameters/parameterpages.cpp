@@ -192,40 +192,39 @@ PageEntry ParameterPages::Entry()
     return e;
 }
 
-void ParameterPages::setVisible(const char *name, bool visible) const
+const std::vector<Adaptation> &ParameterPages::OpenedAdaptations()
 {
-    for (QWidget *w : m_form->findChildren<QWidget *>(QString::fromLatin1(name)))
-        w->setVisible(visible);
-}
-
-void ParameterPages::setEnabled(const char *name, bool enabled) const
-{
-    for (QWidget *w : m_form->findChildren<QWidget *>(QString::fromLatin1(name)))
-        w->setEnabled(enabled);
+    static const std::vector<Adaptation> list = [] {
+        std::vector<Adaptation> l = {
+            {QStringLiteral("DBRadioGroup2"), Adaptation::Hide},
+            {QStringLiteral("GroupBox121"), Adaptation::Show},
+            {QStringLiteral("GroupBox37"), Adaptation::Show},
+            {QStringLiteral("DBRadioGroup4"), Adaptation::Hide},
+            {QStringLiteral("GroupBox11"), Adaptation::Hide},
+            {QStringLiteral("GroupBox76"), Adaptation::Hide},
+            {QStringLiteral("DBCheckBox36"), Adaptation::Disable},
+            {QStringLiteral("DBCheckBox37"), Adaptation::Disable},
+            {QStringLiteral("GroupBox55"), Adaptation::Show},
+            {QStringLiteral("DBCheckBox10"), Adaptation::Enable},
+            {QStringLiteral("GroupBox99"), Adaptation::Show},
+            {QStringLiteral("GroupBox98"), Adaptation::Show},
+            {QStringLiteral("GroupBox141"), Adaptation::Hide},
+            {QStringLiteral("GroupBox45"), Adaptation::Hide},
+            {QStringLiteral("GroupBox80"), Adaptation::Show},
+            {QStringLiteral("GroupBox46"), Adaptation::Hide},
+        };
+        for (const char *name : {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28",
+                                 "DBCheckBox33", "DBCheckBox41", "DBCheckBox48", "DBCheckBox49"})
+            l.push_back({QString::fromLatin1(name), Adaptation::Hide});
+        return l;
+    }();
+    return list;
 }
 
 void ParameterPages::installationOpened()
 {
     if (!m_form) return;
-    setVisible("DBRadioGroup2", false);
-    setVisible("GroupBox121", true);
-    setVisible("GroupBox37", true);
-    setVisible("DBRadioGroup4", false);
-    setVisible("GroupBox11", false);
-    setVisible("GroupBox76", false);
-    setEnabled("DBCheckBox36", false);
-    setEnabled("DBCheckBox37", false);
-    setVisible("GroupBox55", true);
-    setEnabled("DBCheckBox10", true);
-    setVisible("GroupBox99", true);
-    setVisible("GroupBox98", true);
-    setVisible("GroupBox141", false);
-    setVisible("GroupBox45", false);
-    setVisible("GroupBox80", true);
-    setVisible("GroupBox46", false);
-    for (const char *name : {"DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28", "DBCheckBox33",
-                             "DBCheckBox41", "DBCheckBox48", "DBCheckBox49"})
-        setVisible(name, false);
+    ApplyAdaptations(m_form, OpenedAdaptations());
     if (m_host) {
         m_host->setPageVisible(18, true); // priority vectors
         m_host->setPageVisible(14, true); // PSTN

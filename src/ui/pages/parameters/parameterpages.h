@@ -45,6 +45,8 @@ class ParameterPages : public QObject, public MainWindowPage
     // An opened installation of the LT560 series: what its panel has and has not (groups shown and
     // hidden, the PSTN and priority vector pages shown).
     void installationOpened() override;
+    // What it does to its controls, by name.
+    static const std::vector<Adaptation> &OpenedAdaptations();
 
     // The box handlers that enable groups (run on every change of their box's state).
     void DBCheckBox13Click();
@@ -68,8 +70,6 @@ class ParameterPages : public QObject, public MainWindowPage
     void buildPriorities(QWidget *sheet);
     void applyGroupStates();
     QWidget *sheet(const char *name) const;
-    void setVisible(const char *name, bool visible) const;
-    void setEnabled(const char *name, bool enabled) const;
 
     TDM &m_dm;
     QWidget *m_form;

@@ -1,0 +1,197 @@
+// Every table that reaches the main window's controls by component name (the captions, the
+// splitters of the pages not built yet, the adaptation to an opened installation, the grids of the
+// combo rules) resolves over the whole window with an LT560 installation opened from the catalogue,
+// except the names of controls not built yet, listed here. A missing name fails, and so does a listed
+// name that resolves: the list only shrinks as pages land.
+#include "ui/support/shell_fixtures.h"
+
+#include "ui/catalogue/cataloguewindow.h"
+#include "ui/dataaware/combodispatch.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/mainwindowtexts.h"
+#include "ui/pages/parameters/parameterpages.h"
+#include "ui/pages/pendingpages.h"
+
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+// The controls of pages that are not built yet, by the table that names them.
+const QSet<QString> kNotBuiltYet = {
+    // captions
+    QStringLiteral("DBCheckBox126"),
+    QStringLiteral("DBCheckBox124"),
+    QStringLiteral("DBCheckBox128"),
+    QStringLiteral("DBCheckBox130"),
+    QStringLiteral("DBCheckBox138"),
+    QStringLiteral("DBCheckBox139"),
+    QStringLiteral("DBCheckBox141"),
+    QStringLiteral("DBCheckBox127"),
+    QStringLiteral("DBCheckBox125"),
+    QStringLiteral("DBCheckBox129"),
+    QStringLiteral("DBCheckBox131"),
+    QStringLiteral("DBCheckBox140"),
+    QStringLiteral("DBCheckBox142"),
+    QStringLiteral("DBCheckBox104"),
+    QStringLiteral("DBCheckBox106"),
+    QStringLiteral("DBCheckBox111"),
+    QStringLiteral("DBCheckBox112"),
+    QStringLiteral("DBCheckBox113"),
+    QStringLiteral("DBRadioGroup16"),
+    QStringLiteral("DBRadioGroup17"),
+    QStringLiteral("GroupBox138"),
+    QStringLiteral("GroupBox71"),
+    QStringLiteral("GroupBox137"),
+    QStringLiteral("DBCheckBox105"),
+    QStringLiteral("DBCheckBox108"),
+    QStringLiteral("DBCheckBox109"),
+    QStringLiteral("GroupBox67"),
+    QStringLiteral("GroupBox69"),
+    QStringLiteral("GroupBox107"),
+    QStringLiteral("GroupBox109"),
+    QStringLiteral("GroupBox108"),
+    QStringLiteral("DBCheckBox122"),
+    QStringLiteral("DBCheckBox132"),
+    QStringLiteral("DBCheckBox123"),
+    QStringLiteral("DBCheckBox133"),
+    QStringLiteral("DBCheckBox134"),
+    QStringLiteral("DBCheckBox135"),
+    QStringLiteral("DBCheckBox136"),
+    QStringLiteral("DBCheckBox137"),
+    QStringLiteral("DBCheckBox100"),
+    QStringLiteral("DBCheckBox101"),
+    QStringLiteral("GroupBox23"),
+    QStringLiteral("GroupBox24"),
+    QStringLiteral("GroupBox28"),
+    QStringLiteral("GroupBox30"),
+    QStringLiteral("GroupBox34"),
+    QStringLiteral("GroupBox39"),
+    QStringLiteral("GroupBox40"),
+    QStringLiteral("GroupBox48"),
+    QStringLiteral("GroupBox75"),
+    QStringLiteral("GroupBox127"),
+    QStringLiteral("GroupBox128"),
+    QStringLiteral("Label22"),
+    QStringLiteral("Label23"),
+    QStringLiteral("Label24"),
+    QStringLiteral("Label25"),
+    QStringLiteral("Label26"),
+    QStringLiteral("Label27"),
+    QStringLiteral("Label28"),
+    QStringLiteral("Label29"),
+    QStringLiteral("Label30"),
+    QStringLiteral("Label31"),
+    QStringLiteral("GroupBox104"),
+    QStringLiteral("GroupBox111"),
+    QStringLiteral("GroupBox113"),
+    QStringLiteral("GroupBox114"),
+    QStringLiteral("GroupBox129"),
+    QStringLiteral("GroupBox49"),
+    QStringLiteral("Label32"),
+    QStringLiteral("Label33"),
+    QStringLiteral("Label34"),
+    QStringLiteral("Label35"),
+    QStringLiteral("Label36"),
+    QStringLiteral("Label37"),
+    QStringLiteral("Label38"),
+    QStringLiteral("Label39"),
+    QStringLiteral("GroupBox22"),
+    QStringLiteral("GroupBox16"),
+    QStringLiteral("GroupBox25"),
+    QStringLiteral("GroupBox82"),
+    QStringLiteral("GroupBox83"),
+    QStringLiteral("GroupBox118"),
+    QStringLiteral("GroupBox90"),
+    // splitter refits
+    QStringLiteral("Splitter8"),
+    QStringLiteral("DBGrid40"),
+    QStringLiteral("DBGrid39"),
+    QStringLiteral("DBGrid2"),
+    QStringLiteral("Splitter12"),
+    QStringLiteral("Splitter18"),
+    QStringLiteral("DBGrid36"),
+    QStringLiteral("DBGrid37"),
+    QStringLiteral("DBGrid38"),
+    QStringLiteral("Splitter23"),
+    QStringLiteral("Splitter24"),
+    QStringLiteral("Splitter19"),
+    QStringLiteral("DBGrid48"),
+    QStringLiteral("Splitter20"),
+    QStringLiteral("DBGrid8"),
+    QStringLiteral("DBGrid9"),
+    QStringLiteral("DBGrid49"),
+    QStringLiteral("DBGrid47"),
+    QStringLiteral("Splitter25"),
+    QStringLiteral("DBGrid34"),
+    QStringLiteral("DBGrid35"),
+    // installation adaptation
+    QStringLiteral("DBGrid3"),
+    QStringLiteral("DBGrid30"),
+    QStringLiteral("DBCheckBox9"),
+    QStringLiteral("DBEdit29"),
+    QStringLiteral("DBEdit30"),
+    QStringLiteral("DBEdit31"),
+    QStringLiteral("DBEdit32"),
+    QStringLiteral("GroupBoxParzWireless1"),
+    QStringLiteral("GroupBoxParzWireless2"),
+    QStringLiteral("GroupBoxParzWireless3"),
+    QStringLiteral("GroupBoxParzWireless4"),
+    // combo rules
+    QStringLiteral("DBGrid32"),
+    QStringLiteral("DBGrid31"),
+};
+
+class MainWindowNamesTest : public ProgramTest
+{
+};
+
+} // namespace
+
+TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolvesButTheListedOnes)
+{
+    PointSettingsTo(WriteCatalogue(QDir(directory).filePath(QStringLiteral("names.cds")), 1));
+    LoggedIn();
+    auto *ok = Program().CatalogueWindow()->findChild<QPushButton *>(QStringLiteral("Button_Ok"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    Settle();
+    TForm6 *form = Program().MainWindow();
+    ASSERT_NE(form, nullptr);
+
+    std::vector<std::pair<const char *, QStringList>> tables;
+    tables.emplace_back("captions", MainWindowTextNames());
+    QStringList splitters;
+    for (const PendingSplitter &s : PendingSplitterRefits()) {
+        splitters << QString::fromLatin1(s.splitter);
+        for (const char *g : s.grids)
+            splitters << QString::fromLatin1(g);
+    }
+    tables.emplace_back("splitter refits", splitters);
+    QStringList adaptation;
+    for (const Adaptation &a : ParameterPages::OpenedAdaptations())
+        adaptation << a.name;
+    for (const auto &list : PendingAdaptations())
+        for (const Adaptation &a : list)
+            adaptation << a.name;
+    tables.emplace_back("installation adaptation", adaptation);
+    tables.emplace_back("combo rules", ComboChangeDispatch::RuleGridNames());
+
+    QSet<QString> named;
+    QStringList missing, nowBuilt;
+    for (const auto &[table, names] : tables) {
+        for (const QString &name : names) {
+            named.insert(name);
+            const bool found = form->findChild<QObject *>(name) != nullptr;
+            if (!found && !kNotBuiltYet.contains(name))
+                missing << QStringLiteral("%1: %2").arg(QString::fromLatin1(table), name);
+            if (found && kNotBuiltYet.contains(name))
+                nowBuilt << QStringLiteral("%1: %2").arg(QString::fromLatin1(table), name);
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "names that resolve nowhere:\n  " << missing.join("\n  ").toStdString();
+    EXPECT_TRUE(nowBuilt.isEmpty()) << "built now, take them off the list:\n  "
+                                    << nowBuilt.join("\n  ").toStdString();
+    for (const QString &name : kNotBuiltYet)
+        EXPECT_TRUE(named.contains(name)) << "listed but in no table: " << name.toStdString();
+}
