@@ -7,6 +7,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
+#include "ui/grid/gridoption.h"
 #include "ui/grid/gridpictures.h"
 #include "ui/pages/outputs/linkgrids.h"
 #include "ui/pages/zones/zonespage.h"
@@ -38,17 +39,6 @@ bool isMessageColumn(const QString &field)
 {
     return field == QLatin1String("_Msg1") || field == QLatin1String("_Msg2") ||
            field == QLatin1String("_Msg3") || field == QLatin1String("_Msg4");
-}
-
-bool isOptionColumn(const QString &field)
-{
-    return field == QLatin1String("_FunzioneUscita") || field == QLatin1String("_CondFunzionamento") ||
-           field == QLatin1String("_Polarita");
-}
-
-bool isPulseColumn(const QString &field)
-{
-    return field == QLatin1String("_PulseDuration") || field == QLatin1String("_PulseDelay");
 }
 
 bool isPhoneColumn(const QString &field)
@@ -95,6 +85,14 @@ void addToSheet(QWidget *sheet, QWidget *content)
         l->setContentsMargins(4, 4, 4, 4);
     }
     sheet->layout()->addWidget(content);
+}
+
+// An option column's editor: the column's list; the change dispatch applies a choice to the rows.
+std::shared_ptr<GridOptionEditor> optionEditor(const QString &field)
+{
+    auto o = std::make_shared<GridOptionEditor>();
+    o->items = [field](const GridRow &) { return optionItems(field); };
+    return o;
 }
 
 QString joinedWords(const GridRow &row)
@@ -210,11 +208,23 @@ QWidget *OutputsPage::buildMessages()
     m_messagesGrid = new DBGrid(w);
     m_messagesGrid->setObjectName(QStringLiteral("DBGrid16"));
     m_messagesGrid->setDataSource(&m_dm.DataSource_Uscite);
-    m_messagesGrid->setColumns({column("_ID", "SALIDAS", 82, GridColumnKind::Text, true),
-                                column("_Msg1", "MENSAJE 1", 200, GridColumnKind::Option),
-                                column("_Msg2", "MENSAJE 2", 200, GridColumnKind::Option),
-                                column("_Msg3", "MENSAJE 3", 200, GridColumnKind::Option),
-                                column("_Msg4", "MENSAJE 4", 200, GridColumnKind::Option)});
+    // The message words: the installation's own word list, refilled whenever a cell takes its combo.
+    auto words = std::make_shared<GridOptionEditor>();
+    words->items = [this](const GridRow &) {
+        RefillVocabulary(m_dm.CDSet_Messaggi);
+        return VocabularyList().items();
+    };
+    words->extraWidth = 4;
+    words->focusOnShow = true;
+    std::vector<GridColumn> messageColumns = {column("_ID", "SALIDAS", 82, GridColumnKind::Text, true)};
+    for (int k = 1; k <= 4; ++k) {
+        GridColumn c = column("", "", 200, GridColumnKind::Option);
+        c.fieldName = QStringLiteral("_Msg%1").arg(k);
+        c.title = QStringLiteral("MENSAJE %1").arg(k);
+        c.option = words;
+        messageColumns.push_back(c);
+    }
+    m_messagesGrid->setColumns(std::move(messageColumns));
     m_messagesGrid->setMultiSelect(true);
     m_messagesGrid->setRowNumbering(true);
     m_messagesGrid->setAllowInsert(false);
@@ -226,11 +236,10 @@ QWidget *OutputsPage::buildMessages()
     m_messageCombo->setObjectName(QStringLiteral("DBComboBox7"));
     // The shared handler: the word and its number to the selected outputs; every other write of the
     // combo (leaving it, Enter) keeps the number in step too.
-    m_dispatch->bindChange(m_messageCombo);
+    m_dispatch->bindChange(m_messageCombo, m_messagesGrid);
+    new GridOptionController(*m_messagesGrid, m_messageCombo, m_dispatch);
     connect(m_messagesGrid, &DBGrid::currentCellChanged, this,
             [this](int row, int column) { outputFocus(*m_messagesGrid, row, column); });
-    connect(m_messagesGrid, &DBGrid::cellClicked, this,
-            [this](int column) { DBGridUsciteCellClick(*m_messagesGrid, column); });
     return w;
 }
 
@@ -253,14 +262,19 @@ QWidget *OutputsPage::buildFunctions()
     m_functionsGrid->setMultiSelect(true);
     m_functionsGrid->setRowNumbering(true);
     m_functionsGrid->setAllowInsert(false);
+    for (const char *field : {"_FunzioneUscita", "_CondFunzionamento", "_Polarita"})
+        m_functionsGrid->columnDef(m_functionsGrid->columnOfField(QString::fromLatin1(field))).option =
+            optionEditor(QString::fromLatin1(field));
     m_functionsGrid->setToggleChecks(false); // the page's click handler toggles
-    m_functionsGrid->setGridReadOnly(true);  // cell editing is switched on for the pulse columns only
+    // The focused cell switches the grid's own cell editing on in the pulse columns only.
+    m_functionsGrid->setEditingColumns({QStringLiteral("_PulseDuration"), QStringLiteral("_PulseDelay")});
     m_functionsGrid->setCellPainter([this](GridCell &c) { paintOutputs(*m_functionsGrid, c); });
     w->layout()->addWidget(m_functionsGrid);
 
     m_optionCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_functionsGrid->viewport());
     m_optionCombo->setObjectName(QStringLiteral("DBComboBox3"));
-    m_dispatch->bindChange(m_optionCombo);
+    m_dispatch->bindChange(m_optionCombo, m_functionsGrid);
+    new GridOptionController(*m_functionsGrid, m_optionCombo, m_dispatch);
     connect(m_functionsGrid, &DBGrid::currentCellChanged, this,
             [this](int row, int column) { outputFocus(*m_functionsGrid, row, column); });
     connect(m_functionsGrid, &DBGrid::cellClicked, this,
@@ -333,8 +347,11 @@ QGroupBox *OutputsPage::buildLinkGroup(const char *name, const char *toolBar, co
     for (DBGrid *g : {source, links}) {
         g->setAllowInsert(false);
         g->setGridReadOnly(true);
+        // A click (or Space) toggles the row in the grid's selection; the link commands follow.
+        g->setMultiSelect(true);
+        g->setToggleSelect(true);
         g->viewport()->installEventFilter(this);
-        connect(g, &DBGrid::cellClicked, this, [this, g](int) { linkGridClicked(*g); });
+        connect(g, &DBGrid::selectedRowsChanged, this, &OutputsPage::recomputeLinkCommands);
     }
     connect(split, &QSplitter::splitterMoved, this, [source, links] {
         FixDBGridColumnsWidth(source);
@@ -531,21 +548,9 @@ void OutputsPage::paintLinkGrid(DBGrid &grid, GridCell &cell)
 
 void OutputsPage::outputFocus(DBGrid &grid, int row, int column)
 {
-    const QString field = grid.fieldNameOf(column);
-    const bool active = m_dm.CDSet_Uscite.active() && row >= 0;
-    if (&grid == m_messagesGrid) {
-        if (m_messageCombo->isVisible()) m_messageCombo->hide();
-        if (active && isMessageColumn(field)) {
-            RefillVocabulary(m_dm.CDSet_Messaggi);
-            m_messageCombo->prepare(grid, row, column, VocabularyList().items(), 4);
-        }
-    }
-    if (&grid == m_functionsGrid) {
-        if (m_optionCombo->isVisible()) m_optionCombo->hide();
-        if (active && isOptionColumn(field)) m_optionCombo->prepare(grid, row, column, optionItems(field));
-        grid.setGridReadOnly(!isPulseColumn(field));
-    }
-    if (active) setCaptions();
+    (void)grid;
+    (void)column;
+    if (m_dm.CDSet_Uscite.active() && row >= 0) setCaptions();
 }
 
 void OutputsPage::setCaptions()
@@ -568,26 +573,8 @@ void OutputsPage::DBGridUsciteCellClick(DBGrid &grid, int column)
         ToggleCheckCell(grid, column);
     } else if (&grid == m_phonesGrid && isPhoneColumn(field)) {
         ToggleCheckCell(grid, column); // refused where the function allows no phone links
-    } else if (&grid == m_messagesGrid && isMessageColumn(field) && m_messageCombo->column() == column) {
-        m_messageCombo->show();
-        m_messageCombo->raise();
-        m_messageCombo->setFocus();
-        grid.refreshGrid();
-    } else if (&grid == m_functionsGrid && isOptionColumn(field) && m_optionCombo->column() == column &&
-               m_optionCombo->grid()) {
-        m_optionCombo->show();
-        m_optionCombo->raise();
     }
-}
-
-void OutputsPage::linkGridClicked(DBGrid &grid)
-{
-    ds::Dataset *d = grid.dataSet();
-    if (!d || !d->active() || d->isEmpty()) return;
-    const ds::RecordId id = d->bookmark();
-    grid.setSelected(id, !grid.isSelected(id));
-    grid.viewport()->update();
-    recomputeLinkCommands();
+    // Message and option cells: the grids' option controllers show their combos.
 }
 
 void OutputsPage::DBGridSelMouseDown(DBGrid &grid, Qt::MouseButton button)

@@ -87,7 +87,6 @@ class OutputsPage : public QWidget, public MainWindowPage
 
     // ---- Handlers
     void DBGridUsciteCellClick(DBGrid &grid, int column);
-    void linkGridClicked(DBGrid &grid);
     // DBGridSelMouseDown: a press on one of the association grids.
     void DBGridSelMouseDown(DBGrid &grid, Qt::MouseButton button);
 

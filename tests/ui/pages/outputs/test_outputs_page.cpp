@@ -306,9 +306,9 @@ TEST_F(OutputsPageTest, OnlyThePulseCellsAreTypedIn)
     DBGrid *functions = page->functionsGrid();
     const int duration = functions->columnOfField("_PulseDuration");
     Click(functions, 0, functions->columnOfField("_Nome"));
-    EXPECT_TRUE(functions->gridReadOnly());
+    EXPECT_FALSE(functions->cellEditing());
     Click(functions, 0, duration);
-    EXPECT_FALSE(functions->gridReadOnly());
+    EXPECT_TRUE(functions->cellEditing());
     functions->setFocus();
     QTest::keyClick(functions, Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -323,7 +323,7 @@ TEST_F(OutputsPageTest, OnlyThePulseCellsAreTypedIn)
     const int reset = functions->columnOfField("_AutoReset");
     Click(functions, 1, reset);
     EXPECT_TRUE(Output(2, "_AutoReset").toBool());
-    EXPECT_TRUE(functions->gridReadOnly());
+    EXPECT_FALSE(functions->cellEditing());
 }
 
 TEST_F(OutputsPageTest, ThePageShowsWhatItsSectionsRead)
