@@ -769,7 +769,7 @@ std::vector<FieldDef> log()
         .integer("_Categoria")
         .text("_Spare1", 30)
         .text("_Spare2", 30)
-        .text("_Categoria1", 30)
+        .text("_Categoria1", 34) // holds the 34-character end-of-memory text
         .text("_IDEvento1", 60)
         .text("_Arg1", 60)
         .date("_Data1")

@@ -504,7 +504,7 @@ CDSet_Log 22
   _Categoria | Integer
   _Spare1 | Text (30)
   _Spare2 | Text (30)
-  _Categoria1 | Text (30)
+  _Categoria1 | Text (34)
   _IDEvento1 | Text (60)
   _Arg1 | Text (60)
   _Data1 | Date

@@ -1,5 +1,6 @@
 #include "link/sections/sections.h"
 
+#include "link/sections/eventlog.h"
 #include "link/sections/livestatus.h"
 #include "link/sections/outputs.h"
 #include "link/sections/partitions.h"
@@ -17,6 +18,7 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     partitions::RegisterPartitionSections(registry, dm);
     users::RegisterUserSections(registry, dm);
     outputs::RegisterOutputSections(registry);
+    eventlog::RegisterEventLogSection(registry);
 }
 
 } // namespace lnk

@@ -364,7 +364,9 @@ PanelEmulator::Outcome PanelEmulator::Process(const std::vector<uint8_t> &raw)
         requests_.push_back(req);
         log = log_;
         Fault fault;
-        const bool faulty = TakeFault(req.Step(), req.Part(), fault);
+        // The event log names its block in DATA; every other section in COMMAND1.
+        const int part = req.Step() == 50 ? (req.data.empty() ? 0 : req.data[0]) : req.Part();
+        const bool faulty = TakeFault(req.Step(), part, fault);
         refusal_.clear();
         out.answer = NormalAnswer(req); // a write is stored whatever the answer
         if (!refusal_.empty()) requests_.back().refused = refusal_;
