@@ -507,6 +507,10 @@ void TForm6::PageControlChange()
 {
     const int page = m_pageControl->currentIndex();
     HighlightOnly(m_pageControl, page);
+    // The link commands belong to the page shown: a page with link grids sets them again when it is
+    // shown, every other page leaves them off.
+    Action(QStringLiteral("Action2"))->setEnabled(false);
+    Action(QStringLiteral("Action3"))->setEnabled(false);
     QAction *live = Action(QStringLiteral("Action4"));
     const QStringList others{QStringLiteral("Action5"), QStringLiteral("Action6"), QStringLiteral("Action8"),
                              QStringLiteral("Action17"), QStringLiteral("Action18")};

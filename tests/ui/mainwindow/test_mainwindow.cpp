@@ -255,6 +255,21 @@ TEST_F(MainWindowTest, PageSwitchSetsTheCommandStates)
     EXPECT_TRUE(link.commands.empty()) << "switching pages starts nothing by itself";
 }
 
+TEST_F(MainWindowTest, TheLinkCommandsAreRecomputedOnEveryPageSwitch)
+{
+    // Enabled by a page with link grids, they do not stay on for a page without any.
+    Page(2);
+    A("Action2")->setEnabled(true);
+    A("Action3")->setEnabled(true);
+    Page(1);
+    EXPECT_FALSE(A("Action2")->isEnabled());
+    EXPECT_FALSE(A("Action3")->isEnabled());
+    // Back on the outputs page nothing is selected in its link grids: both stay off.
+    Page(2);
+    EXPECT_FALSE(A("Action2")->isEnabled());
+    EXPECT_FALSE(A("Action3")->isEnabled());
+}
+
 TEST_F(MainWindowTest, CommandsSendTheirTransferCodes)
 {
     for (int page : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18}) {

@@ -132,6 +132,10 @@ TEST_F(PageInterfaceTest, TheWindowCallsThePageOfTheCurrentTabSheet)
     form->Action(QStringLiteral("Action2"))->trigger();
     EXPECT_TRUE(recording->calls.isEmpty()) << "page 1 is current";
     form->PageControl()->setCurrentIndex(2);
+    // The switch turned them off (the page shown sets them); this page leaves that to the test.
+    EXPECT_FALSE(form->Action(QStringLiteral("Action2"))->isEnabled());
+    form->Action(QStringLiteral("Action2"))->setEnabled(true);
+    form->Action(QStringLiteral("Action3"))->setEnabled(true);
     form->Action(QStringLiteral("Action2"))->trigger();
     form->Action(QStringLiteral("Action3"))->trigger();
     EXPECT_EQ(recording->calls, (QStringList{"shown 2", "add", "remove"}));
