@@ -10,7 +10,9 @@ void PaintLinkGridCell(GridCell &cell, LinkGridRole role, const QString &text)
     ColoraGriglia(cell);
     ds::Dataset *d = cell.grid ? cell.grid->dataSet() : nullptr;
     if (cell.fieldName() != QLatin1String("_Nome") || !d || !d->active() || d->isEmpty()) return;
-    if (!cell.rowSelected) {
+    // Among the grid's selected rows (not merely the current row of a whole-row look).
+    const bool selected = cell.grid->isSelected(cell.grid->tableModel()->recordId(cell.row));
+    if (!selected) {
         DrawFramedCell(cell, text);
         return;
     }

@@ -378,6 +378,7 @@ QWidget *OutputsPage::buildAssociation()
                                column("_Nome", "", 200, GridColumnKind::Text, true)});
     m_outputsGrid->setAllowInsert(false);
     m_outputsGrid->setGridReadOnly(true);
+    m_outputsGrid->setRowSelect(true); // the current output stands out as a whole row
     m_outputsGrid->setCellPainter([this](GridCell &c) { paintOutputs(*m_outputsGrid, c); });
     ol->addWidget(m_outputsGrid);
     connect(m_outputsGrid, &DBGrid::currentCellChanged, this,
