@@ -3,8 +3,10 @@
 #include "link/sections/eventlog.h"
 #include "link/sections/livestatus.h"
 #include "link/sections/outputs.h"
+#include "link/sections/parameters.h"
 #include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
+#include "link/sections/phones.h"
 #include "link/sections/users.h"
 #include "link/sections/zonescodec.h"
 
@@ -19,6 +21,8 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     users::RegisterUserSections(registry, dm);
     outputs::RegisterOutputSections(registry);
     eventlog::RegisterEventLogSection(registry);
+    parameters::RegisterParametersSection(registry);
+    phones::RegisterPhoneSections(registry);
 }
 
 } // namespace lnk

@@ -47,6 +47,18 @@ class ProgramStoreHooks : public StoreHooks
     MainWindowLink *&m_link;
 };
 
+// The date and time the link sets on the panel: the main window's clock choice ("Hora actual" or
+// the date and time pickers), the machine's clock while there is no main window.
+class MainWindowPanelClock : public lnk::PanelClock
+{
+  public:
+    explicit MainWindowPanelClock(TForm6 *form) : m_form(form) {}
+    QDateTime Now() const override { return m_form ? m_form->PanelClock() : QDateTime::currentDateTime(); }
+
+  private:
+    QPointer<TForm6> m_form;
+};
+
 } // namespace
 
 TarnovelleProgram::TarnovelleProgram(Options options, QObject *parent)
@@ -62,6 +74,7 @@ TarnovelleProgram::~TarnovelleProgram()
     if (m_panelLink) {
         m_panelLink->SetView(nullptr);
         m_panelLink->SetLiveStatusSink(nullptr);
+        m_panelLink->codec().SetPanelClock(nullptr);
         m_panelLink->SetTrace(nullptr);
         m_panelLink->SetConnectHandler({});
     }
@@ -248,6 +261,8 @@ void TarnovelleProgram::CreateMainWindow()
     if (m_panelLink) {
         m_panelLink->SetView(m_main);
         if (auto *live = m_main->Page<LiveStatusPage>()) m_panelLink->SetLiveStatusSink(live->Frame());
+        m_panelClock = std::make_unique<MainWindowPanelClock>(m_main);
+        m_panelLink->codec().SetPanelClock(m_panelClock.get());
     }
 }
 

@@ -39,7 +39,8 @@ struct StoreHooks;
 
 namespace lnk {
 class PanelLink;
-}
+class PanelClock;
+} // namespace lnk
 
 class TarnovelleProgram : public QObject, public DataModuleShell
 {
@@ -107,6 +108,7 @@ class TarnovelleProgram : public QObject, public DataModuleShell
     std::unique_ptr<StoreHooks> m_hooks;
     std::unique_ptr<DataModuleLifecycle> m_lifecycle;
     std::unique_ptr<lnk::PanelLink> m_panelLink;
+    std::unique_ptr<lnk::PanelClock> m_panelClock; // the main window's clock choice, for the link
     std::unique_ptr<ComSetLink> m_comSetLink;
     MainWindowLink *m_windowLink = nullptr;
     TForm_Anagrafica *m_catalogue = nullptr;
