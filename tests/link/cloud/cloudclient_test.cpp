@@ -234,6 +234,21 @@ TEST_F(CloudClientTest, NoReplyEndsAfterTheWaitOnTheSteadyClock)
     EXPECT_EQ(Exchange(5, 0), Expected(5, 0));
 }
 
+// The one test with the real length of a second (the other tests shorten it).
+TEST_F(CloudClientTest, RealTimingOneSecondOfWait)
+{
+    StartServer();
+    client->SetTiming({});
+    ConnectOk();
+    EXPECT_EQ(Exchange(5, 0, 1), Expected(5, 0));
+    server->Inject({CloudFaultKind::Silence});
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(Exchange(5, 0, 1).empty());
+    EXPECT_GE(t.elapsed(), 995);
+    EXPECT_LT(t.elapsed(), 2500);
+}
+
 TEST_F(CloudClientTest, ALateReplyDoesNotAnswerTheNextRequestThroughAHeldHalf)
 {
     StartServer();
