@@ -125,8 +125,8 @@ class CloudSocketWorker : public QObject
     }
 
     // Why a connection that was being made failed: the certificate's errors, the TLS handshake's
-    // own error, a refused upgrade (TLS up and the request written, then no 101 but a refusal or a
-    // close), else the library's text.
+    // own error, a refused upgrade (bytes went out and the socket reports neither a TLS error nor
+    // anything but a refusal or a close: the service did not answer 101), else the library's text.
     void Fail(CloudShared &s, std::optional<QAbstractSocket::SocketError> error)
     {
         s.phase = Phase::Failed;

@@ -63,7 +63,7 @@ struct CloudShared
     std::mutex mutex;
     std::condition_variable changed;
     Phase phase = Phase::Idle;
-    bool upgradeSent = false; // TLS is up and the upgrade request went out
+    bool upgradeSent = false; // bytes went out on the connection (TLS, then the upgrade request)
     bool deliberate = false;  // the tool itself is closing the connection
     QString failure;          // why the connection failed
     QString tlsFailure;       // the certificate's errors, when they were the reason
