@@ -3,6 +3,7 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridops.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/mainwindowlink.h"
 #include "ui/pages/page.h"
 #include "ui/pages/pendingpages.h"
 
@@ -41,6 +42,8 @@ class FormPageHost final : public PageHost
     {
         m_form.Action(QStringLiteral("Action3"))->setEnabled(enabled);
     }
+    QAction *action(const QString &name) const override { return m_form.Action(name); }
+    bool linkBusy() const override { return m_form.env().link && m_form.env().link->IsBusy(); }
 
   private:
     TForm6 &m_form;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class ComboChangeDispatch;
+class QAction;
 class QTabWidget;
 class QWidget;
 class TDM;
@@ -52,6 +53,14 @@ class PageHost
     // The link commands Action2 (add) and Action3 (remove).
     virtual void setAddLinksEnabled(bool enabled) = 0;
     virtual void setRemoveLinksEnabled(bool enabled) = 0;
+    // One of the main window's actions by component name ("Action13"); null when it has none.
+    virtual QAction *action(const QString &name) const
+    {
+        (void)name;
+        return nullptr;
+    }
+    // True while a transfer runs on the link (`IsBusy`).
+    virtual bool linkBusy() const { return false; }
 };
 
 class MainWindowPage

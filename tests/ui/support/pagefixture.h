@@ -72,6 +72,8 @@ class TestPageHost : public PageHost
     void setPageVisible(int pageIndex, bool visible) override { m_pages->setTabVisible(pageIndex, visible); }
     void setAddLinksEnabled(bool enabled) override { addLinksEnabled = enabled; }
     void setRemoveLinksEnabled(bool enabled) override { removeLinksEnabled = enabled; }
+    bool linkBusy() const override { return busy; }
+    bool busy = false; // what linkBusy answers
 
   private:
     TDM *m_dm;
