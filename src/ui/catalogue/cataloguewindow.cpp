@@ -335,12 +335,23 @@ void TForm_Anagrafica::buildUi()
 
 void TForm_Anagrafica::SetMainWindow(TForm6 *mainWindow)
 {
+    if (m_main) disconnect(this, &TForm_Anagrafica::installationOpened, m_main, nullptr);
     m_main = mainWindow;
+    if (m_main) connect(this, &TForm_Anagrafica::installationOpened, m_main, &TForm6::OpenInstallation);
 }
 
 void TForm_Anagrafica::SetTypeCentral(TTypeCentral *dialog)
 {
+    if (m_typeCentral) m_typeCentral->disconnect(this);
     m_typeCentral = dialog;
+    if (!dialog) return;
+    connect(dialog, &TTypeCentral::modelAccepted, this, &TForm_Anagrafica::Button_CreaClick);
+    connect(dialog, &TTypeCentral::closed, this, [this](bool accepted) {
+        setEnabled(true);
+        const bool rows = accepted || HasInstallations();
+        SetButtons(true, rows, rows);
+        if (!accepted && m_main) m_main->setVisible(rows);
+    });
 }
 
 TForm6 *TForm_Anagrafica::MainWindow() const
@@ -564,28 +575,12 @@ void TForm_Anagrafica::Button_EliminaClick()
     activateWindow();
 }
 
-void TForm_Anagrafica::adaptMainWindow()
-{
-    // Each page of the main window shows and hides what the panel series has.
-    if (m_main) m_main->InstallationOpened();
-}
-
 void TForm_Anagrafica::Button_OkClick()
 {
     postPending();
-    adaptMainWindow();
-    if (m_main) {
-        QTabWidget *pages = m_main->PageControl();
-        auto *fpt = m_main->NestedPageControl(QStringLiteral("PageControl_FPT"));
-        if (fpt) {
-            HighlightOnly(fpt, 0);
-            fpt->setCurrentIndex(0);
-        }
-        HighlightOnly(pages, 0);
-        pages->setCurrentIndex(0);
-    }
+    // The main window adapts its pages to the installation and goes back to its first pages.
+    Q_EMIT installationOpened();
     if (CatalogueOpen()) TDM::SelectSystem(m_env.dm->GetSystemType());
-    if (m_main) m_main->ShowPanelImage(16);
     hide();
     if (m_main) {
         m_main->show();

@@ -68,6 +68,10 @@ class TForm_Anagrafica : public QMainWindow
     void Action3ExecuteNewConfig();
     bool FormCloseQuery();
 
+  Q_SIGNALS:
+    // "OK": the current installation is opened (the main window adapts itself to it).
+    void installationOpened();
+
   protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -85,7 +89,6 @@ class TForm_Anagrafica : public QMainWindow
     void setDbPath(const QString &path);
     void storeDbPathInSettings();
     void showDbPathInStatus();
-    void adaptMainWindow();
     void report(const QString &text);
 
     Env m_env;

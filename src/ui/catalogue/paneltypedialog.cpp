@@ -2,7 +2,6 @@
 
 #include "platform/ui/dialogs.h"
 #include "store/capacities.h"
-#include "ui/catalogue/cataloguewindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,23 +78,15 @@ void TTypeCentral::OKBtnClick()
         return;
     }
     hide();
-    if (m_catalogue) m_catalogue->Button_CreaClick();
+    Q_EMIT modelAccepted();
     if (m_mainWindow) m_mainWindow->show();
-    if (m_catalogue) {
-        m_catalogue->setEnabled(true);
-        m_catalogue->SetButtons(true, true, true);
-    }
+    Q_EMIT closed(true);
 }
 
 void TTypeCentral::CancelBtnClick()
 {
     ClearSelection();
-    if (m_catalogue) {
-        m_catalogue->setEnabled(true);
-        const bool rows = m_catalogue->HasInstallations();
-        m_catalogue->SetButtons(true, rows, rows);
-        if (m_mainWindow) m_mainWindow->setVisible(rows);
-    }
+    Q_EMIT closed(false);
     hide();
 }
 

@@ -1,9 +1,10 @@
 // The panel type dialog `TypeCentral`: asks for the model of a new installation.
 //
 // The catalogue window shows it (not modally) when "Nuevo" is pressed without a model chosen. "OK"
-// with a model lets the catalogue create the installation (its Button_CreaClick runs again and now
-// finds the model); "Cancel" or Escape puts the catalogue window back as it was. The close box does
-// nothing: the dialog closes only through its two buttons.
+// with a model announces modelAccepted (the catalogue creates the installation: its Button_CreaClick
+// runs again and now finds the model), shows the main window and announces closed(true); "Cancel"
+// or Escape announces closed(false) and the catalogue window puts itself back as it was. The close box
+// does nothing: the dialog closes only through its two buttons.
 #pragma once
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TForm_Anagrafica;
 
 class TTypeCentral : public QDialog
 {
@@ -21,7 +21,8 @@ class TTypeCentral : public QDialog
     explicit TTypeCentral(QWidget *mainWindow, QWidget *parent = nullptr);
     ~TTypeCentral() override;
 
-    void SetCatalogueWindow(TForm_Anagrafica *catalogue) { m_catalogue = catalogue; }
+    // The window the dialog is centred on when the main window is hidden.
+    void SetCatalogueWindow(QWidget *catalogue) { m_catalogue = catalogue; }
     void SetMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
 
     QComboBox *ComboBox1() const { return m_combo; }
@@ -36,12 +37,16 @@ class TTypeCentral : public QDialog
 
     void reject() override; // Escape: the Cancel logic
 
+  Q_SIGNALS:
+    void modelAccepted();
+    void closed(bool accepted);
+
   protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery: always refused
     void showEvent(QShowEvent *event) override;   // centred on the main window
 
   private:
-    QPointer<TForm_Anagrafica> m_catalogue;
+    QPointer<QWidget> m_catalogue;
     QPointer<QWidget> m_mainWindow;
     QComboBox *m_combo;
     QLabel *m_label;

@@ -135,6 +135,10 @@ class TForm6 : public QMainWindow, public lnk::LinkView
     PageHost &Host() const { return *m_host; }
     // An installation was opened from the catalogue window: every page adapts itself to it.
     void InstallationOpened();
+    // What the window does when the catalogue window opens an installation: the pages adapt, the
+    // first page and the first Contact ID sub-page become current and highlighted, and the status bar
+    // shows picture 16.
+    void OpenInstallation();
 
     // ---- Handlers
     void PageControlChange();

@@ -89,6 +89,18 @@ void TForm6::InstallationOpened()
         if (slot.page) slot.page->installationOpened();
 }
 
+void TForm6::OpenInstallation()
+{
+    InstallationOpened();
+    if (QTabWidget *fpt = NestedPageControl(QStringLiteral("PageControl_FPT"))) {
+        HighlightOnly(fpt, 0);
+        fpt->setCurrentIndex(0);
+    }
+    HighlightOnly(PageControl(), 0);
+    PageControl()->setCurrentIndex(0);
+    ShowPanelImage(16);
+}
+
 void RefitPageGrids(TForm6 &form)
 {
     for (DBGrid *grid : form.findChildren<DBGrid *>()) {
