@@ -44,6 +44,10 @@
 // The tab sheets' contents are the pages of the list of pages (ui/pages/page.h): the window places
 // their sub-sheets, builds them with a narrow host and calls the page of the current tab sheet.
 //
+// mainwindow.cpp builds the frame (pages, actions, menus, tool bar, status bar) and exits;
+// mainwindowcommands.cpp switches pages and runs the commands; mainwindowview.cpp holds the view
+// operations the runner drives; mainwindowpages.cpp hosts the pages.
+//
 // The window talks to the link through MainWindowLink (commands by code) and to the catalogue through
 // the functions of Env; the link's runner drives it back through the view operations below.
 #pragma once
