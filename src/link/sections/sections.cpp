@@ -1,5 +1,6 @@
 #include "link/sections/sections.h"
 
+#include "link/sections/contactid.h"
 #include "link/sections/eventlog.h"
 #include "link/sections/livestatus.h"
 #include "link/sections/outputs.h"
@@ -7,6 +8,7 @@
 #include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
 #include "link/sections/phones.h"
+#include "link/sections/pstn.h"
 #include "link/sections/users.h"
 #include "link/sections/zonescodec.h"
 
@@ -23,6 +25,8 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     eventlog::RegisterEventLogSection(registry);
     parameters::RegisterParametersSection(registry);
     phones::RegisterPhoneSections(registry);
+    contactid::RegisterContactIdSections(registry);
+    pstn::RegisterPstnSections(registry);
 }
 
 } // namespace lnk
