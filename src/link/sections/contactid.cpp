@@ -1,6 +1,7 @@
 #include "link/sections/contactid.h"
 
 #include "dataset/dataset.h"
+#include "link/sections/phonebook.h"
 #include "link/sections/sectioncodes.h"
 #include "store/datamodule.h"
 
@@ -227,7 +228,9 @@ void ContactIdSectionCodec::Decode(CodecContext &ctx)
     StorePart(ctx);
     if (ctx.part != PartCount() - 1) return;
     const Bytes area = ctx.Scratch(0, std::size_t(PartCount()) * kPartLength);
-    if (step_ == kEventCodeStep)
+    if (step_ == kPhoneStep)
+        DecodePhoneBook(ctx.dm.CDSet_ContactID, area);
+    else if (step_ == kEventCodeStep)
         Decode35(ctx.dm, area);
     else if (step_ == kEventPhoneStep)
         Decode36(ctx.dm, area);
@@ -237,6 +240,10 @@ void ContactIdSectionCodec::Encode(CodecContext &ctx, std::span<uint8_t> data)
 {
     if (ctx.part < 0 || ctx.part >= PartCount()) throw CodecError("part outside the section");
     switch (step_) {
+    case kPhoneStep:
+        if (!EncodePhoneBookPart(ctx.dm.CDSet_ContactID, ctx.part, data))
+            throw CodecError("part outside the section");
+        break;
     case kParameterStep:
         Encode34(ctx.dm, ctx.part, data);
         break;
@@ -253,7 +260,7 @@ void ContactIdSectionCodec::Encode(CodecContext &ctx, std::span<uint8_t> data)
 
 void RegisterContactIdSections(CodecRegistry &registry)
 {
-    for (int step : {kParameterStep, kEventCodeStep, kEventPhoneStep})
+    for (int step : {kPhoneStep, kParameterStep, kEventCodeStep, kEventPhoneStep})
         registry.Register(step, std::make_unique<ContactIdSectionCodec>(step));
 }
 

@@ -3,6 +3,7 @@
 //
 //   lnk::contactid::RegisterContactIdSections(link.Registry());
 //
+// Section 33 is the phone book encoding of the dialler (phonebook.h) over the receivers.
 // Sections 33, 35 and 36 gather their parts in the scratch area and decode after the last one;
 // section 34 maps parts 0 and 8 as they arrive. Events are read by position and written by _ID
 // range (32 events a part in 35, 64 in 36); an event whose position or _ID lies outside the
@@ -38,7 +39,7 @@ class ContactIdSectionCodec : public SectionCodec
 // neither 0x30..0x46 (digits, 0x3A..0x40, A..F) nor '+', at most four.
 QString AccountCodeText(std::span<const uint8_t> slot);
 
-// Registers the codecs of sections 34 to 36 (33 once the phone book codec is shared).
+// Registers the codecs of sections 33 to 36.
 void RegisterContactIdSections(CodecRegistry &registry);
 
 } // namespace lnk::contactid

@@ -2,7 +2,10 @@
 // the event codes of the 92-row event table by position and by _ID range, and the receiver bits.
 #include "test_users_fixture.h"
 
+#include "link/scripts.h"
 #include "link/sections/contactid.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +175,59 @@ TEST_F(ContactIdSections, ReceiverBitsOfEachEvent)
     EXPECT_EQ(HexOf(panel.Part(36, 1), 0, 1), "04");
     EXPECT_EQ(panel.Part(36, 1)[27], 0x42);
     EXPECT_EQ(panel.Part(36, 1)[28], 0x00); // no event 93
+}
+
+TEST_F(ContactIdSections, ReceiverNumbersUseThePhoneBookLayout)
+{
+    SetRow(dm.CDSet_ContactID, 1, {{"_Tel", "+3906123"}, {"_PrefixPSTN", "0"}, {"_PrefixGSM", "12"}});
+    SetRow(dm.CDSet_ContactID, 8, {{"_Tel", "555"}});
+    ASSERT_EQ(WriteAll(contactid::kPhoneStep, 3), TError::LOGINADMIN);
+    EXPECT_EQ(HexOf(panel.Part(33, 0), 0, 8), "2B 33 39 30 36 31 32 33");
+    EXPECT_EQ(HexOf(panel.Part(33, 1), 48, 3), "35 35 35");
+    EXPECT_EQ(HexOf(panel.Part(33, 2), 0, 4), "30 31 32 20");
+
+    std::vector<uint8_t> part2 = Image("00 39 39 00", 64, 0);
+    panel.SetPart(33, 2, part2);
+    ASSERT_EQ(ReadAll(contactid::kPhoneStep, 3), TError::LOGINADMIN);
+    EXPECT_EQ(Value(dm.CDSet_ContactID, 1, "_Tel").toString(), "+3906123        ");
+    EXPECT_EQ(Value(dm.CDSet_ContactID, 1, "_PrefixPSTN").toString(), ""); // 0x00 is no prefix
+    EXPECT_EQ(Value(dm.CDSet_ContactID, 1, "_PrefixGSM").toString(), "99");
+    EXPECT_EQ(Value(dm.CDSet_ContactID, 8, "_Tel").toString().trimmed(), "555");
+}
+
+namespace {
+
+// The steps the panel was asked for, in order, past the login and the live status.
+std::vector<int> SectionSteps(const std::vector<emu::Request> &requests)
+{
+    std::vector<int> steps;
+    for (const emu::Request &r : requests)
+        if (r.Step() > 1 && (steps.empty() || steps.back() != r.Step())) steps.push_back(r.Step());
+    return steps;
+}
+
+} // namespace
+
+// The CONTACT ID page's transfer (command 10) both ways: 33 to 36, 48 and 49 run in order; the
+// network steps after them (54, 55) have no codec yet, so 54 ends the transfer with its failure end.
+TEST_F(ContactIdSections, PageScriptRunsEveryContactIdStep)
+{
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        panel.ClearRequests();
+        view = emu::RecordingView();
+        const int end = Run(10, write);
+        const std::vector<int> steps = SectionSteps(panel.Requests());
+        const std::vector<int> built{33, 34, 35, 36, 48, 49};
+        ASSERT_GE(steps.size(), built.size());
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 6), built);
+        if (link.Registry().Find(54) == nullptr) {
+            EXPECT_EQ(end, StepTable(54)->failureEnd);
+            EXPECT_EQ(steps, built);
+        }
+        for (const emu::Request &r : panel.Requests())
+            if (r.Step() > 1) {
+                EXPECT_EQ(r.IsWrite(), write);
+            }
+    }
 }
