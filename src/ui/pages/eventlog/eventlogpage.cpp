@@ -5,11 +5,13 @@
 #include "platform/safefile.h"
 #include "platform/ui/dialogs.h"
 #include "store/datamodule.h"
+#include "store/texttables.h"
 #include "ui/grid/grid.h"
 #include "ui/grid/sortdataset.h"
 #include "ui/widgets/tabhighlight.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -197,6 +199,12 @@ EventLogPage::EventLogPage(PageHost &host, QWidget *parent)
     m_grid->setToggleChecks(false);
     m_grid->setCellPainter([this](GridCell &c) { paintCell(c); });
     boxLayout->addWidget(m_grid, 1);
+
+    // The event texts by event id (item n is the text of event n), kept hidden.
+    auto *texts = new QComboBox(box);
+    texts->setObjectName(QStringLiteral("ComboBox1"));
+    texts->addItems(LogEventTexts().items().mid(3, 128));
+    texts->hide();
 
     m_popup = new QMenu(m_grid);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));

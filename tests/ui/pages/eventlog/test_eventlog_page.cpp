@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -336,4 +337,16 @@ TEST_F(EventLogPageTest, TheLogIsReadFromThePanel)
     const QRect focused = grid->cellRect(4, 3);
     EXPECT_EQ(shot.pixelColor(focused.left() + 3, focused.bottom() - 2), QColor(0x00, 0xFF, 0x00));
     EXPECT_FALSE(Screenshot("eventlog_page").isEmpty());
+}
+
+TEST_F(EventLogPageTest, TheHiddenListHoldsTheEventTextsByEventId)
+{
+    auto *texts = page->findChild<QComboBox *>("ComboBox1");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_FALSE(texts->isVisible());
+    ASSERT_EQ(texts->count(), 128);
+    EXPECT_EQ(texts->itemText(0), QString());
+    for (int id : {1, 24, 93, 127})
+        EXPECT_EQ(texts->itemText(id), lnk::eventlog::EventText(id)) << id;
+    EXPECT_EQ(texts->itemText(127), "GSM Data network recovery:");
 }
