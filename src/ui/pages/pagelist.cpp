@@ -7,6 +7,8 @@
 #include "ui/pages/parameters/parameterpages.h"
 #include "ui/pages/pendingpages.h"
 #include "ui/pages/peripherals/peripheralspage.h"
+#include "ui/pages/phones/phonespage.h"
+#include "ui/pages/systemevents/systemeventspage.h"
 #include "ui/pages/users/partitionspage.h"
 #include "ui/pages/users/userspage.h"
 #include "ui/pages/zones/zonespage.h"
@@ -20,10 +22,11 @@ const std::vector<PageEntry> &MainWindowPages()
         ZonesPage::Entry(),
         OutputsPage::Entry(),
         PeripheralsPage::Entry(),
-        PendingPhonesPage(),
+        PhonesPage::Entry(),
         ParameterPages::Entry(),
         PartitionsPage::Entry(),
         PendingRadioPage(),
+        SystemEventsPage::Entry(),
         PendingContactIdPage(),
         LiveStatusPage::Entry(),
         EventLogPage::Entry(),

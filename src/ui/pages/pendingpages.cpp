@@ -49,15 +49,6 @@ void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
     if (m_subPage) m_subPage(m_host, pageControl, index);
 }
 
-PageEntry PendingPhonesPage()
-{
-    return Pending(QStringLiteral("phones"), {4},
-                   {{4,
-                     QStringLiteral("PageControl_telefoni"),
-                     {QStringLiteral("TabSheet29"), QStringLiteral("TabSheet30")}}},
-                   &PendingAdaptations().at(0), RaiseBlankPanel);
-}
-
 PageEntry PendingRadioPage()
 {
     return Pending(

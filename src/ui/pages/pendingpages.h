@@ -34,7 +34,6 @@ class PendingPage : public QObject, public MainWindowPage
 };
 
 // The entries of the pages not built yet (their order is the order of the list of pages).
-PageEntry PendingPhonesPage();
 PageEntry PendingRadioPage();
 PageEntry PendingContactIdPage();
 // Adaptation lines whose page is not decided yet.

@@ -46,11 +46,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DBCheckBox105"),
     QStringLiteral("DBCheckBox108"),
     QStringLiteral("DBCheckBox109"),
-    QStringLiteral("GroupBox67"),
-    QStringLiteral("GroupBox69"),
-    QStringLiteral("GroupBox107"),
-    QStringLiteral("GroupBox109"),
-    QStringLiteral("GroupBox108"),
     QStringLiteral("DBCheckBox122"),
     QStringLiteral("DBCheckBox132"),
     QStringLiteral("DBCheckBox123"),
@@ -126,7 +121,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DBGrid34"),
     QStringLiteral("DBGrid35"),
     // installation adaptation
-    QStringLiteral("DBGrid3"),
     QStringLiteral("DBGrid30"),
     QStringLiteral("DBCheckBox9"),
     QStringLiteral("DBEdit29"),
@@ -138,7 +132,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GroupBoxParzWireless3"),
     QStringLiteral("GroupBoxParzWireless4"),
     // combo rules
-    QStringLiteral("DBGrid32"),
     QStringLiteral("DBGrid31"),
 };
 
