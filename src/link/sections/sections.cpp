@@ -3,12 +3,14 @@
 #include "link/sections/contactid.h"
 #include "link/sections/eventlog.h"
 #include "link/sections/livestatus.h"
+#include "link/sections/messages.h"
 #include "link/sections/outputs.h"
 #include "link/sections/parameters.h"
 #include "link/sections/partitions.h"
 #include "link/sections/peripherals.h"
 #include "link/sections/phones.h"
 #include "link/sections/pstn.h"
+#include "link/sections/timers.h"
 #include "link/sections/users.h"
 #include "link/sections/zonescodec.h"
 
@@ -27,6 +29,8 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     phones::RegisterPhoneSections(registry);
     contactid::RegisterContactIdSections(registry);
     pstn::RegisterPstnSections(registry);
+    timers::RegisterTimerSections(registry);
+    messages::RegisterMessageListSection(registry);
 }
 
 } // namespace lnk
