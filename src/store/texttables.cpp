@@ -566,3 +566,104 @@ const TextList &DefaultMessageTexts()
     }();
     return table;
 }
+
+// ---- Input names of the radio device types ----------------------------------------------------
+
+#define TEXT_TABLE(name, ...)                                                                                \
+    const TextList &name()                                                                                   \
+    {                                                                                                        \
+        static const TextList table{QStringList{__VA_ARGS__}};                                               \
+        return table;                                                                                        \
+    }
+
+TEXT_TABLE(ReedContactSwitchInputNames, QStringLiteral("Reed"), QStringLiteral("Contacto"),
+           QStringLiteral("Switch Alarm"))
+TEXT_TABLE(ReedContactInputNames, QStringLiteral("Reed"), QStringLiteral("Contacto"))
+TEXT_TABLE(PirInputNames, QStringLiteral("PIR"))
+TEXT_TABLE(PirContactInputNames, QStringLiteral("PIR"), QStringLiteral("Contacto"))
+TEXT_TABLE(RemoteKeyInputNames, QStringLiteral("Tecla 2"), QStringLiteral("Tecla 3"),
+           QStringLiteral("Desarmado"), QStringLiteral("Tecla 1"), QStringLiteral("Armado Total"))
+TEXT_TABLE(SmokeInputNames, QStringLiteral("Detector de Humo"))
+TEXT_TABLE(OldVibrationReedInputNames, QStringLiteral("Inertial/vibration"), QStringLiteral("Reed"))
+TEXT_TABLE(OldKeypadKeyInputNames, QStringLiteral("Tecla 2"), QStringLiteral("Tecla 3"),
+           QStringLiteral("Desarmado"), QStringLiteral("Tecla 1"), QStringLiteral("Armado Total"))
+TEXT_TABLE(OldPirInputNames, QStringLiteral("PIR"))
+TEXT_TABLE(VibrationContactInputNames, QStringLiteral("Inertial/vibration"), QStringLiteral("Contacto"))
+
+#undef TEXT_TABLE
+
+namespace {
+
+QString InputNameOf(const TextList *table, int input)
+{
+    if (!table || input < 0 || input >= table->count()) return QString();
+    return table->at(input);
+}
+
+} // namespace
+
+QString GetNameAssociateInput(int deviceType, int input)
+{
+    const TextList *table = nullptr;
+    switch (deviceType) {
+    case 1:
+        table = &ReedContactSwitchInputNames();
+        break;
+    case 2:
+        table = &ReedContactInputNames();
+        break;
+    case 3:
+        table = &PirInputNames();
+        break;
+    case 4:
+        table = &RemoteKeyInputNames();
+        break;
+    case 5:
+        table = &SmokeInputNames();
+        break;
+    case 6:
+        table = &OldVibrationReedInputNames();
+        break;
+    case 7:
+        table = &OldKeypadKeyInputNames();
+        break;
+    case 8:
+        table = &OldPirInputNames();
+        break;
+    default:
+        break;
+    }
+    return InputNameOf(table, input);
+}
+
+QString GetNameAssociateInput560(int deviceType, int input)
+{
+    const TextList *table = nullptr;
+    switch (deviceType) {
+    case 1:
+        table = &ReedContactSwitchInputNames();
+        break;
+    case 2:
+        table = &ReedContactInputNames();
+        break;
+    case 3:
+        table = &PirInputNames();
+        break;
+    case 4:
+        table = &RemoteKeyInputNames();
+        break;
+    case 5:
+    case 6:
+        table = &PirContactInputNames();
+        break;
+    case 7:
+        table = &VibrationContactInputNames();
+        break;
+    case 9:
+        table = &SmokeInputNames();
+        break;
+    default:
+        break;
+    }
+    return InputNameOf(table, input);
+}

@@ -17,6 +17,11 @@
 //   LogEventTexts()       131 rows 0..2 timer link states, row 3 empty, row n+3 the event-log event n
 //   VocabularyWords()     187 message words; the panel knows a word by its row, row 0 "-" is no word
 //   DefaultMessageTexts() 187 the message list of a new installation
+//
+// Input names of the radio device types (position = input index 0..4), and the lookups by type:
+//   GetNameAssociateInput(type, input)     older series: types 1..8
+//   GetNameAssociateInput560(type, input)  panel series: types 1..7 and 9 (8 and 10 have none)
+// A type without a table, or an input index beyond its table, gives the empty text.
 #pragma once
 
 #include <QList>
@@ -52,3 +57,17 @@ const TextList &WeekDayTexts();
 const TextList &LogEventTexts();
 const TextList &VocabularyWords();
 const TextList &DefaultMessageTexts();
+
+const TextList &ReedContactSwitchInputNames();
+const TextList &ReedContactInputNames();
+const TextList &PirInputNames();
+const TextList &PirContactInputNames();
+const TextList &RemoteKeyInputNames();
+const TextList &SmokeInputNames();
+const TextList &OldVibrationReedInputNames();
+const TextList &OldKeypadKeyInputNames();
+const TextList &OldPirInputNames();
+const TextList &VibrationContactInputNames();
+
+QString GetNameAssociateInput(int deviceType, int input);
+QString GetNameAssociateInput560(int deviceType, int input);

@@ -10,6 +10,8 @@
 #include "link/sections/peripherals.h"
 #include "link/sections/phones.h"
 #include "link/sections/pstn.h"
+#include "link/sections/radio.h"
+#include "link/sections/radio560.h"
 #include "link/sections/timers.h"
 #include "link/sections/users.h"
 #include "link/sections/zonescodec.h"
@@ -31,6 +33,8 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     pstn::RegisterPstnSections(registry);
     timers::RegisterTimerSections(registry);
     messages::RegisterMessageListSection(registry);
+    radio::RegisterRadioSections(registry);
+    radio::RegisterRadio560Sections(registry);
 }
 
 } // namespace lnk

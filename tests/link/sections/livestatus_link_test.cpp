@@ -268,9 +268,12 @@ TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
 {
     const std::vector<uint8_t> script = *TransferScript(1, link.State());
     std::size_t i = 2; // after the login and the live status
-    std::size_t built = 0;
+    std::size_t built = 0;      // parts exchanged on a read
+    std::size_t builtWrite = 0; // on a write (a step whose write makes no exchange sends nothing)
     while (i < script.size() && script[i] != kStepEnd && link.Registry().Find(script[i])) {
         built += std::size_t(StepTable(script[i])->parts);
+        if (link.Registry().Find(script[i])->WriteExchanges())
+            builtWrite += std::size_t(StepTable(script[i])->parts);
         ++i;
     }
     const bool complete = script[i] == kStepEnd;
@@ -291,7 +294,7 @@ TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
         EXPECT_TRUE(view.questions.isEmpty());
 
         const auto requests = panel.Requests();
-        ASSERT_EQ(requests.size(), 1 + 7 + built);
+        ASSERT_EQ(requests.size(), 1 + 7 + (write ? builtWrite : built));
         EXPECT_EQ(requests[0].Step(), 0);
         for (std::size_t r = 1; r <= 7; ++r) {
             EXPECT_EQ(requests[r].Step(), 1);
