@@ -183,6 +183,33 @@ QStringList structureLines(const Tree &tree)
     return lines;
 }
 
+// A stored structure line matches the tree's when it is the same, or when it is the same text field
+// saved with a smaller size: a text field that has grown since (an option text that needed more room)
+// still holds every stored text, so such a catalogue opens as it is.
+bool sameOrWidened(const QString &stored, const QString &expected)
+{
+    if (stored == expected) return true;
+    if (!stored.startsWith(QLatin1String("field ")) || !expected.startsWith(QLatin1String("field ")))
+        return false;
+    const QStringList a = stored.split(QLatin1Char(' '));
+    const QStringList b = expected.split(QLatin1Char(' '));
+    if (a.size() != 5 || b.size() != 5) return false;
+    const bool text =
+        b[3] == QLatin1String("Text") || b[3] == QLatin1String("AnsiText") || b[3] == QLatin1String("Memo");
+    bool okA = false, okB = false;
+    const qlonglong sizeA = a[4].toLongLong(&okA), sizeB = b[4].toLongLong(&okB);
+    return text && okA && okB && a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && sizeA >= 0 &&
+           sizeA <= sizeB;
+}
+
+bool sameOrWidened(const QStringList &stored, const QStringList &expected)
+{
+    if (stored.size() != expected.size()) return false;
+    for (int i = 0; i < stored.size(); ++i)
+        if (!sameOrWidened(stored[i], expected[i])) return false;
+    return true;
+}
+
 // --- values ----------------------------------------------------------------------------------------
 //
 // The stored fields of a row travel as one blob, field after field in field order, each a tag byte
@@ -761,9 +788,9 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
     for (int i = int(rowCounts.size()); i < stored.size(); ++i)
         storedAll << stored[i];
     const QStringList expected = structureLines(tree);
-    if (storedAll != expected) {
+    if (!sameOrWidened(storedAll, expected)) {
         int i = 0;
-        while (i < storedAll.size() && i < expected.size() && storedAll[i] == expected[i])
+        while (i < storedAll.size() && i < expected.size() && sameOrWidened(storedAll[i], expected[i]))
             ++i;
         const QString found = i < storedAll.size() ? storedAll[i] : QStringLiteral("nothing");
         const QString wanted = i < expected.size() ? expected[i] : QStringLiteral("nothing");

@@ -426,6 +426,21 @@ TEST_F(CatalogueTest, FilesThatAreNoCatalogueOfThisStructureAreRefusedAndLeftAlo
     }
 }
 
+// A catalogue saved before a text field grew (the event category now holds its 34-character end text)
+// opens with every text as it was; one saved with a larger field than the program has is refused.
+TEST_F(CatalogueTest, ACatalogueSavedBeforeATextFieldGrewStillOpens)
+{
+    Tree older({.nameSize = 20});
+    older.fill();
+    ASSERT_TRUE(CatalogueFile(*older.root).Save(path("older.cds")).ok());
+    Tree now;
+    const CatalogueResult r = CatalogueFile(*now.root).Load(path("older.cds"));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    QStringList expected = dump(*older.root); // the same rows, under the program's wider field
+    expected.replaceInStrings(QStringLiteral("_Nome/1/20"), QStringLiteral("_Nome/1/30"));
+    EXPECT_EQ(dump(*now.root), expected);
+}
+
 TEST_F(CatalogueTest, CutOrChangedCataloguesAreRefused)
 {
     Tree good;
