@@ -4,6 +4,7 @@
 #include "link/sections/eventlog.h"
 #include "link/sections/livestatus.h"
 #include "link/sections/messages.h"
+#include "link/sections/network.h"
 #include "link/sections/outputs.h"
 #include "link/sections/parameters.h"
 #include "link/sections/partitions.h"
@@ -35,6 +36,7 @@ void RegisterSections(CodecRegistry &registry, const TDM &dm)
     messages::RegisterMessageListSection(registry);
     radio::RegisterRadioSections(registry);
     radio::RegisterRadio560Sections(registry);
+    network::RegisterNetworkSections(registry);
 }
 
 } // namespace lnk
