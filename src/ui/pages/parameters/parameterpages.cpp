@@ -5,6 +5,7 @@
 #include "ui/dataaware/combodispatch.h"
 #include "ui/dataaware/editors.h"
 #include "ui/grid/gridcombo.h"
+#include "ui/pages/network/reportingeditors.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -168,6 +169,8 @@ ParameterPages::ParameterPages(TDM &dm, QWidget *form, ComboChangeDispatch *disp
     if (QWidget *s = sheet("TabSheet22")) buildPstn(s);
     if (QWidget *s = sheet("TabSheet27")) buildNetwork(s);
     if (QWidget *s = sheet("TabSheet43")) buildPriorities(s);
+    // The Contact ID page's network sub-page: the receivers of the CMS sections.
+    if (QWidget *s = sheet("TabSheet_FPT_Rete")) new ReportingEditors(m_dm, s);
     applyGroupStates();
 }
 
@@ -559,6 +562,9 @@ void ParameterPages::buildNetwork(QWidget *s)
     QGroupBox *g122 = group(p, "GroupBox122", "CLOUD");
     DBEdit *cloudName = edit(g122, "DBEdit8", src, "_Net_CloudName");
     DBEdit *url1 = edit(g122, "DBEdit9", src, "_Net_URL1");
+    // The panel keeps 63 characters of each.
+    cloudName->setMaxChars(63);
+    url1->setMaxChars(63);
     form(g122)->addRow(label(g122, "Label13", "DOMINIO"), cloudName);
     form(g122)->addRow(label(g122, "Label14", "URL1"), url1);
     QLabel *l16 = label(g122, "Label16", "URL2");

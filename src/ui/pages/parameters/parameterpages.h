@@ -5,7 +5,8 @@
 // The editors are built into the main window's tab sheets, found by name under `form` (the main
 // window's page control when the page's entry in the list of pages builds them):
 //   TabSheet_ParVari_Tamper, TabSheet_ParVari_Sirena, TabSheet_ParVari_EN50131, TabSheet_ParVari_Dialer,
-//   TabSheet_ParVari_Radio, TabSheet_ParVari_DataOra, TabSheet14, TabSheet22, TabSheet27, TabSheet43
+//   TabSheet_ParVari_Radio, TabSheet_ParVari_DataOra, TabSheet14, TabSheet22, TabSheet27, TabSheet43,
+//   and the Contact ID page's network sub-page TabSheet_FPT_Rete (pages/network/reportingeditors.h)
 // (a sheet that is missing is skipped; a sheet without a layout gets a QVBoxLayout).
 //
 //   auto *params = new ParameterPages(dm, &form, &dispatch);   // owned by `form`
