@@ -76,7 +76,8 @@ class MainWindowPage
         (void)pageControl;
         (void)index;
     }
-    // An installation was opened from the catalogue window (the panel model is selected by then).
+    // An installation was opened from the catalogue window. The capacities of its panel model are set
+    // right after the pages have adapted (as the catalogue window orders it).
     virtual void installationOpened() {}
     // Action2 / Action3 while one of the page's tab sheets is current.
     virtual void addLinks() {}
