@@ -1,5 +1,9 @@
 #include "ui/mainwindow/mainwindowtexts.h"
 
+#include "platform/localeinfo.h"
+#include "store/texttables.h"
+#include "ui/grid/grid.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -293,6 +297,186 @@ const NamedText kControlTexts[] = {
     {"GroupBox117", "PRIORIDAD"},
 };
 
+struct GridTitle
+{
+    const char *grid;
+    int column;
+    const char *title;
+};
+
+// Grid column titles by grid and column index (columns not listed keep the title the page gave).
+// The system events grid takes its titles from the system event names, and the event-log date
+// column joins the locale's date separator; both are set in SetMainWindowTexts.
+const GridTitle kGridTitles[] = {
+    {"DBGrid_Ingressi_Messaggi", 0, "ZONAS"},
+    {"DBGrid_Ingressi_Messaggi", 1, "MENSAJE 1"},
+    {"DBGrid_Ingressi_Messaggi", 2, "MENSAJE 2"},
+    {"DBGrid_Ingressi_Messaggi", 3, "MENSAJE 3"},
+    {"DBGrid_Ingressi_Messaggi", 4, "MENSAJE 4"},
+    {"DBGrid_Ingressi_Telefoni", 0, "ZONAS"},
+    {"DBGrid_Ingressi_Telefoni", 1, "TELEFONO 1"},
+    {"DBGrid_Ingressi_Telefoni", 2, "TELEFONO 2"},
+    {"DBGrid_Ingressi_Telefoni", 3, "TELEFONO 3"},
+    {"DBGrid_Ingressi_Telefoni", 4, "TELEFONO 4"},
+    {"DBGrid_Ingressi_Telefoni", 5, "TELEFONO 5"},
+    {"DBGrid_Ingressi_Telefoni", 6, "TELEFONO 6"},
+    {"DBGrid_Ingressi_Telefoni", 7, "TELEFONO 7"},
+    {"DBGrid_Ingressi_Telefoni", 8, "TELEFONO 8"},
+    {"DBGrid43", 1, "ETIQUETA"},
+    {"DBGrid16", 0, "SALIDAS"},
+    {"DBGrid16", 1, "MENSAJE 1"},
+    {"DBGrid16", 2, "MENSAJE 2"},
+    {"DBGrid16", 3, "MENSAJE 3"},
+    {"DBGrid16", 4, "MENSAJE 4"},
+    {"DBGrid27", 1, "SALIDAS"},
+    {"DBGrid27", 2, "FUNCIONES"},
+    {"DBGrid27", 3, "CONDICION DE OPERACION"},
+    {"DBGrid27", 4, "LONGITUD DE PULSO"},
+    {"DBGrid27", 5, "RETARDO DEL PULSO"},
+    {"DBGrid27", 6, "POLARIDAD"},
+    {"DBGrid27", 7, "AUTO RESET"},
+    {"DBGrid23", 1, "USUARIOS"},
+    {"DBGrid24", 1, "ENLACE USUARIOS"},
+    {"DBGrid19", 1, "ZONAS"},
+    {"DBGrid20", 1, "ENLACE ZONAS"},
+    {"DBGrid29", 1, "SALIDAS"},
+    {"DBGrid29", 2, "TELEFONO 1"},
+    {"DBGrid29", 3, "TELEFONO 2"},
+    {"DBGrid29", 4, "TELEFONO 3"},
+    {"DBGrid29", 5, "TELEFONO 4"},
+    {"DBGrid29", 6, "TELEFONO 5"},
+    {"DBGrid29", 7, "TELEFONO 6"},
+    {"DBGrid29", 8, "TELEFONO 7"},
+    {"DBGrid29", 9, "TELEFONO 8"},
+    {"DBGrid12", 1, "ETIQUETA"},
+    {"DBGrid12", 2, "HALIBITAR"},
+    {"DBGrid13", 1, "ETIQUETA"},
+    {"DBGrid13", 2, "HALIBITAR"},
+    {"DBGrid14", 1, "ETIQUETA"},
+    {"DBGrid14", 2, "HALIBITAR"},
+    {"DBGrid18", 1, "ETIQUETA"},
+    {"DBGrid18", 2, "HALIBITAR"},
+    {"DBGrid18", 3, "SONIDO TECLADO"},
+    {"DBGrid18", 4, "SONIDO ZONA RETARDADA"},
+    {"DBGrid18", 5, "SONIDO TIEMPO DE SALIDA"},
+    {"DBGrid18", 6, "CHIME"},
+    {"DBGrid18", 7, "T1"},
+    {"DBGrid18", 8, "T2"},
+    {"DBGrid17", 1, "ETIQUETA"},
+    {"DBGrid17", 2, "HALIBITAR"},
+    {"DBGrid17", 3, "SONIDO ZONA RETARDADA"},
+    {"DBGrid17", 4, "SONIDO TIEMPO DE SALIDA"},
+    {"DBGrid17", 5, "CHIME"},
+    {"DBGrid42", 1, "ETIQUETA"},
+    {"DBGrid42", 2, "HALIBITAR"},
+    {"DBGrid41", 1, "ETIQUETA"},
+    {"DBGrid41", 2, "HALIBITAR"},
+    {"DBGrid3", 0, "N°"},
+    {"DBGrid3", 1, "ETIQUETA"},
+    {"DBGrid3", 2, "Prefijo PSTN"},
+    {"DBGrid3", 3, "Prefijo GSM"},
+    {"DBGrid3", 4, "NUMEROS"},
+    {"DBGrid3", 5, "CONFIRMAR RESPUESTA"},
+    {"DBGrid3", 6, "ACCESO DIRECTO AL MENÚ"},
+    {"DBGrid3", 7, "BORRAR CACHE"},
+    {"DBGrid3", 8, "PROGRAMACIÓN TELEFONO."},
+    {"DBGrid4", 1, "MENSAJE"},
+    {"DBGrid4", 2, "TIEMPO DE SALIDA (Sec.)"},
+    {"DBGrid5", 1, "ENLACE ZONAS"},
+    {"DBGrid7", 1, "ZONAS"},
+    {"DBGrid25", 1, "MENSAJE"},
+    {"DBGrid22", 1, "PARTICIONES"},
+    {"DBGrid21", 1, "ETIQUETA"},
+    {"DBGrid9", 0, ""},
+    {"DBGrid9", 1, "NOMBRE"},
+    {"DBGrid9", 2, "TIPO"},
+    {"DBGrid9", 3, "CODIGO"},
+    {"DBGrid47", 0, ""},
+    {"DBGrid47", 1, "NOMBRE"},
+    {"DBGrid47", 2, "TIPO"},
+    {"DBGrid47", 3, "CODIGO"},
+    {"DBGrid48", 0, "ZONAS"},
+    {"DBGrid48", 1, "ETIQUETA"},
+    {"DBGrid48", 2, "NOMBRE"},
+    {"DBGrid48", 3, "TIPO"},
+    {"DBGrid48", 4, "CODIGO"},
+    {"DBGrid48", 5, "ENLACE ZONAS"},
+    {"DBGrid48", 6, "ENLACE ZONAS"},
+    {"DBGrid49", 0, "PARTICIONES"},
+    {"DBGrid49", 1, "SCENARIO#1"},
+    {"DBGrid49", 2, "SCENARIO#2"},
+    {"DBGrid49", 3, "SCENARIO#3"},
+    {"DBGrid49", 4, "SCENARIO#4"},
+    {"DBGrid8", 1, "NOMBRE"},
+    {"DBGrid8", 2, "TIPO"},
+    {"DBGrid8", 3, "CODIGO"},
+    {"DBGrid30", 1, "ETIQUETA"},
+    {"DBGrid30", 2, "Prefijo PSTN"},
+    {"DBGrid30", 3, "Prefijo GSM"},
+    {"DBGrid30", 4, "NUMERO"},
+    {"DBGrid30", 5, "CODIFY"},
+    {"DBGrid31", 1, "EVENTO"},
+    {"DBGrid31", 2, "CODIGO CID "},
+    {"DBGrid31", 3, "TELEFONO 1"},
+    {"DBGrid39", 1, "USUARIO"},
+    {"DBGrid39", 2, "ARMADO"},
+    {"DBGrid39", 3, "DESARMADO"},
+    {"DBGrid2", 1, "ZONA"},
+    {"DBGrid2", 2, "ALARMA"},
+    {"DBGrid2", 3, "RESTAURACIÓN"},
+    {"DBGrid2", 4, "BYPASS"},
+    {"DBGrid40", 1, "EVENTO"},
+    {"DBGrid40", 2, "CODIGO"},
+    {"DBGrid33", 0, "N°"},
+    {"DBGrid33", 1, "DIA"},
+    {"DBGrid34", 0, "N°"},
+    {"DBGrid34", 1, "TEMPORIZADOR"},
+    {"DBGrid34", 2, "HORA"},
+    {"DBGrid36", 0, "N°"},
+    {"DBGrid36", 1, "USUARIO"},
+    {"DBGrid36", 2, "ACCIÓN"},
+    {"DBGrid37", 0, "N°"},
+    {"DBGrid37", 1, "PARTICIONES"},
+    {"DBGrid37", 2, "ACCIÓN"},
+    {"DBGrid38", 0, "N°"},
+    {"DBGrid38", 1, "SALIDAS"},
+    {"DBGrid38", 2, "ACCIÓN"},
+    {"DBGrid35", 0, "N°"},
+    {"DBGrid35", 1, "Exclusion"},
+    {"DBGrid35", 2, "FECHA INICIO(DD/MM)"},
+    {"DBGrid35", 3, "FECHA FIN(DD/MM)"},
+    {"DBGrid6", 1, "NOMBRE DE USUARIOS"},
+    {"DBGrid6", 2, "CODIGO"},
+    {"DBGrid6", 3, "PRIVILEGIOS"},
+    {"DBGrid6", 4, "Partición.1"},
+    {"DBGrid6", 5, "Partición.2"},
+    {"DBGrid6", 6, "Partición.3"},
+    {"DBGrid6", 7, "Partición.4"},
+    {"DBGrid6", 8, "Grupo 1"},
+    {"DBGrid6", 9, "Grupo 2"},
+    {"DBGrid6", 10, "Grupo 3"},
+    {"DBGrid6", 11, "Grupo 4"},
+    {"DBGrid15", 0, "ZONAS"},
+    {"DBGrid15", 1, "ETIQUETA"},
+    {"DBGrid15", 2, "FUNCIONES"},
+    {"DBGrid15", 3, "TIPO"},
+    {"DBGrid15", 4, "TIEMPO ZONA"},
+    {"DBGrid15", 5, "PULSO ALARMA"},
+    {"DBGrid15", 6, "EXSCLUSION CYCLE"},
+    {"DBGrid15", 7, "POLARIDAD"},
+    {"DBGrid15", 8, "TEST"},
+    {"DBGrid15", 9, "BLOQUEO EXCLUSION"},
+    {"DBGrid15", 10, "AUTO EXCLUSION"},
+    {"DBGrid15", 11, "BUZZER"},
+    {"DBGrid15", 12, "REINCLUSION"},
+    {"DBGrid1", 0, " "},
+    {"DBGrid1", 1, "N°"},
+    {"DBGrid1", 2, "TIPO DE EVENTO"},
+    {"DBGrid1", 3, "DESCRIPCIÓN DEL EVENTO"},
+    {"DBGrid1", 4, "OBJECTO"},
+    {"DBGrid1", 6, "LEIDO"},
+};
+
 QString Text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -328,7 +512,44 @@ void SetSheetCaption(QWidget *form, const QString &name, const QString &text)
     }
 }
 
+// The titles of the system events grid (columns 1 to 9) and the event-log date column.
+QList<MainWindowText> RunTimeTitles()
+{
+    QList<MainWindowText> titles;
+    const TextList &events = SystemEventNames();
+    for (int column = 1; column <= 9; ++column)
+        titles.append({QStringLiteral("title"), QStringLiteral("DBGrid32"), column, events.at(22 + column)});
+    titles.append({QStringLiteral("title"), QStringLiteral("DBGrid1"), 5,
+                   QStringLiteral("FECHA") + GetDateSeparator() + QStringLiteral("HORA")});
+    return titles;
+}
+
 } // namespace
+
+QList<MainWindowText> MainWindowTextTable()
+{
+    QList<MainWindowText> table;
+    for (const NamedText &t : kActionTexts)
+        table.append({QStringLiteral("item"), QString::fromLatin1(t.name), -1, Text(t.text)});
+    for (const NamedText &t : kMenuTexts)
+        table.append({QStringLiteral("item"), QString::fromLatin1(t.name), -1, Text(t.text)});
+    const QStringList &captions = MainPageCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        table.append({QStringLiteral("page"), QStringLiteral("PageControl"), i, captions.at(i)});
+    for (const SubPages &s : kSubPages) {
+        int i = 0;
+        for (const char *caption : s.captions)
+            table.append({QStringLiteral("tab"), QString::fromLatin1(s.pageControl), i++, Text(caption)});
+    }
+    for (const NamedText &t : kNamedSheets)
+        table.append({QStringLiteral("sheet"), QString::fromLatin1(t.name), -1, Text(t.text)});
+    for (const NamedText &t : kControlTexts)
+        table.append({QStringLiteral("caption"), QString::fromLatin1(t.name), -1, Text(t.text)});
+    for (const GridTitle &t : kGridTitles)
+        table.append({QStringLiteral("title"), QString::fromLatin1(t.grid), t.column, Text(t.title)});
+    table.append(RunTimeTitles());
+    return table;
+}
 
 const QStringList &MainPageCaptions()
 {
@@ -369,6 +590,9 @@ QStringList MainWindowTextNames()
         names << QString::fromLatin1(t.name);
     for (const NamedText &t : kControlTexts)
         names << QString::fromLatin1(t.name);
+    for (const GridTitle &t : kGridTitles)
+        names << QString::fromLatin1(t.grid);
+    names << QStringLiteral("DBGrid32");
     names.removeDuplicates();
     return names;
 }
@@ -407,4 +631,14 @@ void SetMainWindowTexts(QWidget *form)
     // 6. Group boxes, labels and check boxes.
     for (const NamedText &t : kControlTexts)
         SetCaption(form, QString::fromLatin1(t.name), Text(t.text));
+
+    // 5. Grid column titles (columns the grid does not have are skipped).
+    auto setTitle = [form](const QString &grid, int column, const QString &title) {
+        for (DBGrid *g : form->findChildren<DBGrid *>(grid))
+            if (column >= 0 && column < g->columnDefCount()) g->setColumnTitle(column, title);
+    };
+    for (const GridTitle &t : kGridTitles)
+        setTitle(QString::fromLatin1(t.grid), t.column, Text(t.title));
+    for (const MainWindowText &t : RunTimeTitles())
+        setTitle(t.name, t.index, t.text);
 }

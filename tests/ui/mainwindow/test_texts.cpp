@@ -1,0 +1,614 @@
+// The main window's Spanish texts: the table in the code against the expected texts (copied as
+// data; runs of blanks, trailing blanks and odd spellings are part of the texts), and the texts the
+// fully built window shows for every control of the table that exists.
+#include "ui/support/shell_fixtures.h"
+
+#include "platform/localeinfo.h"
+#include "ui/catalogue/cataloguewindow.h"
+#include "ui/grid/grid.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/mainwindowtexts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace {
+
+struct Expected
+{
+    const char *kind;
+    const char *name;
+    int index;
+    const char *text;
+};
+
+const Expected kExpected[] = {
+    // menu entries and actions
+    {"item", "Anagrafica1", -1, "DATOS"},
+    {"item", "Program1", -1, "Configuracion"},
+    {"item", "GetAll", -1, "&Obtener todo"},
+    {"item", "SendAll", -1, "&Enviar todo"},
+    {"item", "GetTabs", -1, "&Obtener Tabs"},
+    {"item", "SendTabs", -1, "&Enviar Tabs"},
+    {"item", "Connetti1", -1, "Com"},
+    {"item", "File1", -1, "File"},
+    {"item", "Appearance1", -1, "Appearance"},
+    {"item", "Action2", -1, ""},
+    {"item", "Action3", -1, ""},
+    {"item", "Action11", -1, "FILTRAR POR..."},
+    {"item", "Action12", -1, "BORRAR FILTRO"},
+    {"item", "Action13", -1, "Acualizar Eventos"},
+    {"item", "Action14", -1, "Imprimir.."},
+    {"item", "Action15", -1, "Configuracion de impresion..."},
+    {"item", "Action16", -1, "Activar/Seleccion"},
+    {"item", "Action19", -1, "Mostrar Logs"},
+    {"item", "Action22", -1, "Guardar eventos en ur arhivo csv"},
+    {"item", "Action9", -1, "Active"},
+    {"item", "Action10", -1, "Inactive"},
+    // main pages
+    {"page", "PageControl", 0, "USUARIOS"},
+    {"page", "PageControl", 1, "ZONAS"},
+    {"page", "PageControl", 2, "SALIDAS"},
+    {"page", "PageControl", 3, "PERIFERICOS"},
+    {"page", "PageControl", 4, "TELEFONOS"},
+    {"page", "PageControl", 5, "OTROS PARAMETROS"},
+    {"page", "PageControl", 6, "PARTICIONES"},
+    {"page", "PageControl", 7, "GRUPOS"},
+    {"page", "PageControl", 8, "INALAMBRICO"},
+    {"page", "PageControl", 9, "EVENTOS DEL SISTEMA"},
+    {"page", "PageControl", 10, "CONTACT ID"},
+    {"page", "PageControl", 11, "TEMPORIZADORES"},
+    {"page", "PageControl", 12, "BLOQUEO DEL ARMADO"},
+    {"page", "PageControl", 13, "TEST"},
+    {"page", "PageControl", 14, "PSTN"},
+    {"page", "PageControl", 15, "EVENTOS"},
+    {"page", "PageControl", 16, "CONFIGURACION DE RED"},
+    {"page", "PageControl", 17, "EDICION DE TEXTO"},
+    {"page", "PageControl", 18, "VECTORES DE PRIORIDAD"},
+    // sub-pages
+    {"tab", "PageControl_parametri_vari", 0, "TAMPER"},
+    {"tab", "PageControl_parametri_vari", 1, "SIRENA"},
+    {"tab", "PageControl_parametri_vari", 2, "EN50131"},
+    {"tab", "PageControl_parametri_vari", 3, "DIALER"},
+    {"tab", "PageControl_parametri_vari", 4, "INALÁBRICO"},
+    {"tab", "PageControl_parametri_vari", 5, "FECHA/HORA"},
+    {"tab", "PageControl_Ingressi", 0, "DISPOSITIVOS"},
+    {"tab", "PageControl_Ingressi", 1, "Mensajes"},
+    {"tab", "PageControl_Ingressi", 2, "Funcion/Tipo"},
+    {"tab", "PageControl_Ingressi", 3, "Telefonos"},
+    {"tab", "PageControl_Uscite", 0, "Mensajes"},
+    {"tab", "PageControl_Uscite", 1, "Funcion/Forma de trabajo"},
+    {"tab", "PageControl_Uscite", 2, "Enlace Telefonos"},
+    {"tab", "PageControl_Uscite", 3, "Asociacion"},
+    {"tab", "PageControl_Periferiche", 0, "Expansion"},
+    {"tab", "PageControl_Periferiche", 1, "Teclado/Tec RFID"},
+    {"tab", "PageControl_FPT", 0, "PARÁMETROS LINEA TELEFONICA"},
+    {"tab", "PageControl_FPT", 1, "EVENTOS CID"},
+    {"tab", "PageControl_FPT", 2, "CODIGO 4+2"},
+    {"tab", "PageControl_FPT", 3, "PARAMETROS DE RED"},
+    {"tab", "PageControl_FPT", 4, "PARAMETROS DEL SISTEMA"},
+    {"sheet", "TabSheet29", -1, "TELEFONOS"},
+    {"sheet", "TabSheet30", -1, "PARAMETROS DE LLAMADA"},
+    {"sheet", "TabSheet46", -1, "MANDOS"},
+    {"sheet", "TabSheet47", -1, "SIRENA"},
+    {"sheet", "TabSheet18", -1, "Teclado"},
+    {"sheet", "TabSheet48", -1, "DISPOSITIVOS"},
+    // group boxes, labels and check boxes
+    {"caption", "GroupBox14", -1, "USUARIOS"},
+    {"caption", "GroupBox66", -1, "CODIGO TECNICO"},
+    {"caption", "DBRadioGroup1", -1, "LONGITUD DE CODIGO"},
+    {"caption", "DBCheckBox126", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox124", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox128", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox130", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox138", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox139", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox141", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox127", -1, "TAMPER"},
+    {"caption", "DBCheckBox125", -1, "TAMPER"},
+    {"caption", "DBCheckBox129", -1, "TAMPER"},
+    {"caption", "DBCheckBox131", -1, "TAMPER"},
+    {"caption", "DBCheckBox140", -1, "TAMPER"},
+    {"caption", "DBCheckBox142", -1, "TAMPER"},
+    {"caption", "DBCheckBox104", -1, "MODO TEST"},
+    {"caption", "DBCheckBox106", -1, "MODO TEST"},
+    {"caption", "DBCheckBox111", -1, "MODO TEST"},
+    {"caption", "DBCheckBox112", -1, "doble pulso"},
+    {"caption", "DBCheckBox113", -1, "BUZZER"},
+    {"caption", "DBRadioGroup16", -1, "SENSIBILIDAD"},
+    {"caption", "DBRadioGroup17", -1, "SENSIBILIDAD"},
+    {"caption", "GroupBox138", -1, "SENSIBILIDAD"},
+    {"caption", "GroupBox71", -1, "CICLOS SWITCH"},
+    {"caption", "GroupBox137", -1, "SENSIBILIDAD"},
+    {"caption", "DBCheckBox105", -1, "LED"},
+    {"caption", "DBCheckBox108", -1, "WAKEUP"},
+    {"caption", "DBCheckBox109", -1, "WAKEUP"},
+    {"sheet", "TabSheet48", -1, "DISPOSITIVOS"},
+    {"caption", "GroupBox61", -1, "ENLACE USUARIOS"},
+    {"caption", "GroupBox10", -1, "ENLACE ZONAS"},
+    {"caption", "GroupBox73", -1, "SALIDAS"},
+    {"caption", "GroupBox18", -1, "EXPANSION DE ZONAS"},
+    {"caption", "GroupBox20", -1, "EXPANSIÓN DE SALIDAS"},
+    {"caption", "GroupBox58", -1, "EXPANSIÓN INALÁMBRICA"},
+    {"caption", "GroupBox19", -1, "TECLADOS"},
+    {"caption", "GroupBox21", -1, "TECLADOS RFID"},
+    {"caption", "GroupBox63", -1, "MODULO GSM"},
+    {"caption", "GroupBox123", -1, "MODULO IP"},
+    {"caption", "GroupBox67", -1, "RESET CODIGO DE LLAMADA"},
+    {"sheet", "TabSheet29", -1, "TELEFONOS"},
+    {"sheet", "TabSheet30", -1, "PARAMETROS DE LLAMADA"},
+    {"caption", "GroupBox69", -1, "INTENTOS DE LLAMADA"},
+    {"caption", "GroupBox107", -1, "TIEMPO ENTRE INTENTOS DE LLAMADA"},
+    {"caption", "GroupBox109", -1, "REPETICIÓN MENSAJE"},
+    {"caption", "GroupBox108", -1, "ESPERANDO RESPUESTA"},
+    {"caption", "DBCheckBox21", -1, "Partición.1"},
+    {"caption", "DBCheckBox22", -1, "Partición.2"},
+    {"caption", "DBCheckBox23", -1, "Partición.3"},
+    {"caption", "DBCheckBox24", -1, "Partición.4"},
+    {"caption", "DBCheckBox25", -1, "Partición.5"},
+    {"caption", "DBCheckBox26", -1, "Partición.6"},
+    {"caption", "DBCheckBox27", -1, "Partición.7"},
+    {"caption", "DBCheckBox28", -1, "Partición.8"},
+    {"caption", "DBCheckBox29", -1, "Partición.1"},
+    {"caption", "DBCheckBox30", -1, "Partición.2"},
+    {"caption", "DBCheckBox31", -1, "Partición.3"},
+    {"caption", "DBCheckBox32", -1, "Partición.4"},
+    {"caption", "DBCheckBox33", -1, "Partición.5"},
+    {"caption", "DBCheckBox41", -1, "Partición.6"},
+    {"caption", "DBCheckBox48", -1, "Partición.7"},
+    {"caption", "DBCheckBox49", -1, "Partición.8"},
+    {"caption", "DBCheckBox114", -1, "Arming/Disarming Visual"},
+    {"caption", "DBCheckBox115", -1, "Arming/Disarming Sonido"},
+    {"caption", "DBCheckBox116", -1, "Memoria Alarma"},
+    {"caption", "DBCheckBox117", -1, "Memoria Alarma"},
+    {"caption", "GroupBox140", -1, "Activar"},
+    {"caption", "GroupBox141", -1, "SIRENA CABLE"},
+    {"caption", "GroupBox142", -1, "SIRENa INALAMBRICA"},
+    {"caption", "GroupBox50", -1, "CICLOS DE AUTOEXCLUSION"},
+    {"caption", "GroupBox37", -1, "SPEAKERPHONE"},
+    {"caption", "GroupBox76", -1, "TAMPER  AP"},
+    {"caption", "GroupBox9", -1, "MANTENIMIENTO "},
+    {"caption", "GroupBox106", -1, "MOSTRAR ZONA"},
+    {"caption", "GroupBox53", -1, "MOSTRAR ESTADO"},
+    {"caption", "GroupBox11", -1, "RUIDO RADIO"},
+    {"caption", "Label15", -1, "TAMPER SISTEMA"},
+    {"caption", "Label8", -1, "HABILITADO"},
+    {"caption", "Label20", -1, "TAMPER PERIFERICOS"},
+    {"caption", "Label3", -1, "PAUSA DE SIRENA(Sec.)"},
+    {"caption", "Label4", -1, "CICLOS DE SIRENA"},
+    {"caption", "Label7", -1, "DURACIÓN SIRENA(Sec.)"},
+    {"caption", "GroupBox126", -1, "SIRENA EN TECLADO"},
+    {"caption", "GroupBox100", -1, "AUTOTEST (h)"},
+    {"caption", "GroupBox99", -1, "NÚMERO RINGS"},
+    {"caption", "GroupBox98", -1, "RETARDO ENTRE EVENTOS(Sec.)"},
+    {"caption", "GroupBox86", -1, "HABILITAR RING"},
+    {"caption", "GroupBox94", -1, "ACEPTAR LLAMADAS"},
+    {"caption", "GroupBox101", -1, "TIEMPO FALLA VAC(min.)"},
+    {"caption", "GroupBox68", -1, "ARMADO RAPIDO"},
+    {"caption", "Label44", -1, "HORAS"},
+    {"caption", "Label48", -1, "MINUTOS."},
+    {"caption", "GroupBox1", -1, "INTERVALO"},
+    {"caption", "Label45", -1, "DIAS"},
+    {"caption", "Label46", -1, "HORAS"},
+    {"caption", "Label47", -1, "MINUTOS"},
+    {"caption", "DBCheckBox82", -1, "LEGAL HOURS"},
+    {"caption", "GroupBox103", -1, "LOCAL"},
+    {"caption", "GroupBox131", -1, "SQUAWK"},
+    {"caption", "GroupBox133", -1, "REMOTO"},
+    {"caption", "GroupBox136", -1, "RETARDO SQUAWK"},
+    {"caption", "DBRadioGroup4", -1, "TIPO DE SEÑAL DE APRENDIZAJE"},
+    {"caption", "GroupBox77", -1, "SATURACIÓN RADIO"},
+    {"caption", "CheckBox1", -1, "Hora actual"},
+    {"caption", "GroupBox43", -1, "PARTICIONES"},
+    {"caption", "GroupBox44", -1, "ENLACE ZONAS"},
+    {"caption", "GroupBox41", -1, "ZONAS"},
+    {"caption", "GroupBox54", -1, "GRUPOS"},
+    {"caption", "GroupBox60", -1, "PARTICIONES"},
+    {"caption", "GroupBox38", -1, "ENLACE PARTICIONES"},
+    {"caption", "DBCheckBox122", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox132", -1, "SUPERVISION"},
+    {"caption", "DBCheckBox123", -1, "TAMPER"},
+    {"caption", "DBCheckBox133", -1, "TAMPER"},
+    {"caption", "DBCheckBox134", -1, "SONIDO TIEMPO DE SALIDA"},
+    {"caption", "DBCheckBox135", -1, "SONIDO ZONA RETARDADA"},
+    {"caption", "DBCheckBox136", -1, "SONIDO TECLADO"},
+    {"caption", "DBCheckBox137", -1, "Rfid"},
+    {"caption", "DBCheckBox100", -1, "PANICO SILENCIOSO"},
+    {"caption", "DBCheckBox101", -1, "PANICO AUDIBLE"},
+    {"caption", "GroupBox23", -1, "LED"},
+    {"caption", "GroupBox24", -1, "LED"},
+    {"caption", "GroupBox28", -1, "LED"},
+    {"caption", "GroupBox30", -1, "LED"},
+    {"caption", "GroupBox34", -1, "PARTICIONES"},
+    {"caption", "GroupBox39", -1, "PARTICIONES"},
+    {"caption", "GroupBox40", -1, "PARTICIONES"},
+    {"caption", "GroupBox48", -1, "PARTICIONES"},
+    {"sheet", "TabSheet46", -1, "MANDOS"},
+    {"sheet", "TabSheet47", -1, "SIRENA"},
+    {"sheet", "TabSheet18", -1, "Teclado"},
+    {"caption", "GroupBox75", -1, "IP-DOMINIO/PUERTO"},
+    {"caption", "GroupBox127", -1, "JQV LIFE TEST MONITOR"},
+    {"caption", "GroupBox128", -1, "PHONE NUM. (SMS BACKUP)"},
+    {"caption", "Label22", -1, "IP:"},
+    {"caption", "Label23", -1, "PUERTO:"},
+    {"caption", "Label24", -1, "IP:(Backup)"},
+    {"caption", "Label25", -1, "PUERTO:(Backup)"},
+    {"caption", "Label26", -1, "IP:"},
+    {"caption", "Label27", -1, "PUERTO:"},
+    {"caption", "Label28", -1, "ID:"},
+    {"caption", "Label29", -1, "INTERVALO(Min.):"},
+    {"caption", "Label30", -1, "TIEMPO DE SESION(Sec.):"},
+    {"caption", "Label31", -1, "N°:"},
+    {"caption", "GroupBox104", -1, "PARAMETROS DE LLAMADA"},
+    {"caption", "GroupBox111", -1, "AMPLITUD DTMF EN GSM"},
+    {"caption", "GroupBox113", -1, "MAX INTENTOS"},
+    {"caption", "GroupBox114", -1, "RESTAURACIÓN ZONA"},
+    {"caption", "GroupBox129", -1, "RESTAURACIÓN ZONA RETARDADA"},
+    {"caption", "GroupBox49", -1, "CMS PARAMETERS"},
+    {"caption", "Label32", -1, "ID PARTICION 1"},
+    {"caption", "Label33", -1, "ID PARTICION 2"},
+    {"caption", "Label34", -1, "ID PARTICION 3"},
+    {"caption", "Label35", -1, "ID PARTICION 4"},
+    {"caption", "Label36", -1, "ID PARTICION 5"},
+    {"caption", "Label37", -1, "ID PARTICION 6"},
+    {"caption", "Label38", -1, "ID PARTICION 7"},
+    {"caption", "Label39", -1, "ID PARTICION 8"},
+    {"caption", "GroupBox22", -1, "(USUARIOS)"},
+    {"caption", "GroupBox16", -1, "(ZONAS)"},
+    {"caption", "GroupBox25", -1, "(EVENTOS)"},
+    {"caption", "GroupBox82", -1, "TEMPORIZADORES"},
+    {"caption", "GroupBox83", -1, "DIAS"},
+    {"caption", "GroupBox118", -1, "ALERTA TIEMPO"},
+    {"caption", "GroupBox90", -1, "FECHA DE EXCLUSIÓN (DD/MM)"},
+    {"caption", "GroupBox91", -1, "FALLA DE VAC"},
+    {"caption", "GroupBox92", -1, "BATERÍA"},
+    {"caption", "GroupBox93", -1, "TAMPER"},
+    {"caption", "GroupBox95", -1, "TAMPER LINEA"},
+    {"caption", "GroupBox96", -1, "TAMPER PERIFERICO"},
+    {"caption", "GroupBox97", -1, "FALLA SEÑAL GSM"},
+    {"caption", "GroupBox55", -1, "FALLA LINEA TELEFONICA"},
+    {"caption", "GroupBox119", -1, "FALLA DE INTERCONEXION"},
+    {"caption", "GroupBox102", -1, "ARMADO BLOQUEADO POR INACTIVIDAD INALÁMBRICA"},
+    {"caption", "GroupBox45", -1, "LLAMAD DE VOZ"},
+    {"caption", "GroupBox36", -1, "VERIFICA TONO DIAL"},
+    {"caption", "GroupBox56", -1, "CONTROL DE LINEA"},
+    {"caption", "GroupBox105", -1, "AMPLITUD DTMF EN PSTN"},
+    {"caption", "GroupBox46", -1, "ADEMCO CALL"},
+    {"caption", "GroupBox47", -1, "VERIFICAR RINGBACK"},
+    {"caption", "GroupBox52", -1, "PAUSA RINGBACK"},
+    {"caption", "GroupBox80", -1, "SKYP RESPUESTA MAQUINA"},
+    {"caption", "Label43", -1, "Esperando marcación"},
+    {"caption", "DBCheckBox50", -1, "HABILITAR SERVICIO CLOUD"},
+    {"caption", "GroupBox120", -1, "IDENTIFICACIÓN"},
+    {"caption", "GroupBox121", -1, "CONFIGURACION LAN"},
+    {"caption", "GroupBox122", -1, "CLOUD"},
+    {"caption", "GroupBox115", -1, "NOTIFICACION"},
+    {"caption", "Label1", -1, "ID USUARIO"},
+    {"caption", "Label5", -1, "CONTRASEÑA"},
+    {"caption", "Label40", -1, "NOMBRE DEL SISTEMA"},
+    {"caption", "Label6", -1, "Direccion IP"},
+    {"caption", "Label9", -1, "Mascara de Red"},
+    {"caption", "Label10", -1, "Gateway"},
+    {"caption", "Label11", -1, "DNS1"},
+    {"caption", "Label12", -1, "DNS2"},
+    {"caption", "Label13", -1, "DOMINIO"},
+    {"caption", "Label14", -1, "URL1"},
+    {"caption", "Label16", -1, "URL2"},
+    {"caption", "Label17", -1, "URL3"},
+    {"caption", "DBCheckBox14", -1, "ARMADO"},
+    {"caption", "DBCheckBox15", -1, "USUARIOS"},
+    {"caption", "DBCheckBox18", -1, "ALARMAS"},
+    {"caption", "GroupBox72", -1, "CONFIGURACION GPRS"},
+    {"caption", "Label18", -1, "APN"},
+    {"caption", "Label19", -1, "Nombre Usuario"},
+    {"caption", "Label21", -1, "Contraseña"},
+    {"caption", "Label49", -1, "NETWORK SETUP"},
+    {"sheet", "TabSheet28", -1, "EDICION DE TEXTO"},
+    {"caption", "GroupBox117", -1, "PRIORIDAD"},
+    // grid column titles
+    {"title", "DBGrid_Ingressi_Messaggi", 0, "ZONAS"},
+    {"title", "DBGrid_Ingressi_Messaggi", 1, "MENSAJE 1"},
+    {"title", "DBGrid_Ingressi_Messaggi", 2, "MENSAJE 2"},
+    {"title", "DBGrid_Ingressi_Messaggi", 3, "MENSAJE 3"},
+    {"title", "DBGrid_Ingressi_Messaggi", 4, "MENSAJE 4"},
+    {"title", "DBGrid_Ingressi_Telefoni", 0, "ZONAS"},
+    {"title", "DBGrid_Ingressi_Telefoni", 1, "TELEFONO 1"},
+    {"title", "DBGrid_Ingressi_Telefoni", 2, "TELEFONO 2"},
+    {"title", "DBGrid_Ingressi_Telefoni", 3, "TELEFONO 3"},
+    {"title", "DBGrid_Ingressi_Telefoni", 4, "TELEFONO 4"},
+    {"title", "DBGrid_Ingressi_Telefoni", 5, "TELEFONO 5"},
+    {"title", "DBGrid_Ingressi_Telefoni", 6, "TELEFONO 6"},
+    {"title", "DBGrid_Ingressi_Telefoni", 7, "TELEFONO 7"},
+    {"title", "DBGrid_Ingressi_Telefoni", 8, "TELEFONO 8"},
+    {"title", "DBGrid43", 1, "ETIQUETA"},
+    {"title", "DBGrid16", 0, "SALIDAS"},
+    {"title", "DBGrid16", 1, "MENSAJE 1"},
+    {"title", "DBGrid16", 2, "MENSAJE 2"},
+    {"title", "DBGrid16", 3, "MENSAJE 3"},
+    {"title", "DBGrid16", 4, "MENSAJE 4"},
+    {"title", "DBGrid27", 1, "SALIDAS"},
+    {"title", "DBGrid27", 2, "FUNCIONES"},
+    {"title", "DBGrid27", 3, "CONDICION DE OPERACION"},
+    {"title", "DBGrid27", 4, "LONGITUD DE PULSO"},
+    {"title", "DBGrid27", 5, "RETARDO DEL PULSO"},
+    {"title", "DBGrid27", 6, "POLARIDAD"},
+    {"title", "DBGrid27", 7, "AUTO RESET"},
+    {"title", "DBGrid23", 1, "USUARIOS"},
+    {"title", "DBGrid24", 1, "ENLACE USUARIOS"},
+    {"title", "DBGrid19", 1, "ZONAS"},
+    {"title", "DBGrid20", 1, "ENLACE ZONAS"},
+    {"title", "DBGrid29", 1, "SALIDAS"},
+    {"title", "DBGrid29", 2, "TELEFONO 1"},
+    {"title", "DBGrid29", 3, "TELEFONO 2"},
+    {"title", "DBGrid29", 4, "TELEFONO 3"},
+    {"title", "DBGrid29", 5, "TELEFONO 4"},
+    {"title", "DBGrid29", 6, "TELEFONO 5"},
+    {"title", "DBGrid29", 7, "TELEFONO 6"},
+    {"title", "DBGrid29", 8, "TELEFONO 7"},
+    {"title", "DBGrid29", 9, "TELEFONO 8"},
+    {"title", "DBGrid12", 1, "ETIQUETA"},
+    {"title", "DBGrid12", 2, "HALIBITAR"},
+    {"title", "DBGrid13", 1, "ETIQUETA"},
+    {"title", "DBGrid13", 2, "HALIBITAR"},
+    {"title", "DBGrid14", 1, "ETIQUETA"},
+    {"title", "DBGrid14", 2, "HALIBITAR"},
+    {"title", "DBGrid18", 1, "ETIQUETA"},
+    {"title", "DBGrid18", 2, "HALIBITAR"},
+    {"title", "DBGrid18", 3, "SONIDO TECLADO"},
+    {"title", "DBGrid18", 4, "SONIDO ZONA RETARDADA"},
+    {"title", "DBGrid18", 5, "SONIDO TIEMPO DE SALIDA"},
+    {"title", "DBGrid18", 6, "CHIME"},
+    {"title", "DBGrid18", 7, "T1"},
+    {"title", "DBGrid18", 8, "T2"},
+    {"title", "DBGrid17", 1, "ETIQUETA"},
+    {"title", "DBGrid17", 2, "HALIBITAR"},
+    {"title", "DBGrid17", 3, "SONIDO ZONA RETARDADA"},
+    {"title", "DBGrid17", 4, "SONIDO TIEMPO DE SALIDA"},
+    {"title", "DBGrid17", 5, "CHIME"},
+    {"title", "DBGrid42", 1, "ETIQUETA"},
+    {"title", "DBGrid42", 2, "HALIBITAR"},
+    {"title", "DBGrid41", 1, "ETIQUETA"},
+    {"title", "DBGrid41", 2, "HALIBITAR"},
+    {"title", "DBGrid3", 0, "N°"},
+    {"title", "DBGrid3", 1, "ETIQUETA"},
+    {"title", "DBGrid3", 2, "Prefijo PSTN"},
+    {"title", "DBGrid3", 3, "Prefijo GSM"},
+    {"title", "DBGrid3", 4, "NUMEROS"},
+    {"title", "DBGrid3", 5, "CONFIRMAR RESPUESTA"},
+    {"title", "DBGrid3", 6, "ACCESO DIRECTO AL MENÚ"},
+    {"title", "DBGrid3", 7, "BORRAR CACHE"},
+    {"title", "DBGrid3", 8, "PROGRAMACIÓN TELEFONO."},
+    {"title", "DBGrid4", 1, "MENSAJE"},
+    {"title", "DBGrid4", 2, "TIEMPO DE SALIDA (Sec.)"},
+    {"title", "DBGrid5", 1, "ENLACE ZONAS"},
+    {"title", "DBGrid7", 1, "ZONAS"},
+    {"title", "DBGrid25", 1, "MENSAJE"},
+    {"title", "DBGrid22", 1, "PARTICIONES"},
+    {"title", "DBGrid21", 1, "ETIQUETA"},
+    {"title", "DBGrid9", 0, ""},
+    {"title", "DBGrid9", 1, "NOMBRE"},
+    {"title", "DBGrid9", 2, "TIPO"},
+    {"title", "DBGrid9", 3, "CODIGO"},
+    {"title", "DBGrid47", 0, ""},
+    {"title", "DBGrid47", 1, "NOMBRE"},
+    {"title", "DBGrid47", 2, "TIPO"},
+    {"title", "DBGrid47", 3, "CODIGO"},
+    {"title", "DBGrid48", 0, "ZONAS"},
+    {"title", "DBGrid48", 1, "ETIQUETA"},
+    {"title", "DBGrid48", 2, "NOMBRE"},
+    {"title", "DBGrid48", 3, "TIPO"},
+    {"title", "DBGrid48", 4, "CODIGO"},
+    {"title", "DBGrid48", 5, "ENLACE ZONAS"},
+    {"title", "DBGrid48", 6, "ENLACE ZONAS"},
+    {"title", "DBGrid49", 0, "PARTICIONES"},
+    {"title", "DBGrid49", 1, "SCENARIO#1"},
+    {"title", "DBGrid49", 2, "SCENARIO#2"},
+    {"title", "DBGrid49", 3, "SCENARIO#3"},
+    {"title", "DBGrid49", 4, "SCENARIO#4"},
+    {"title", "DBGrid8", 1, "NOMBRE"},
+    {"title", "DBGrid8", 2, "TIPO"},
+    {"title", "DBGrid8", 3, "CODIGO"},
+    {"title", "DBGrid30", 1, "ETIQUETA"},
+    {"title", "DBGrid30", 2, "Prefijo PSTN"},
+    {"title", "DBGrid30", 3, "Prefijo GSM"},
+    {"title", "DBGrid30", 4, "NUMERO"},
+    {"title", "DBGrid30", 5, "CODIFY"},
+    {"title", "DBGrid31", 1, "EVENTO"},
+    {"title", "DBGrid31", 2, "CODIGO CID "},
+    {"title", "DBGrid31", 3, "TELEFONO 1"},
+    {"title", "DBGrid39", 1, "USUARIO"},
+    {"title", "DBGrid39", 2, "ARMADO"},
+    {"title", "DBGrid39", 3, "DESARMADO"},
+    {"title", "DBGrid2", 1, "ZONA"},
+    {"title", "DBGrid2", 2, "ALARMA"},
+    {"title", "DBGrid2", 3, "RESTAURACIÓN"},
+    {"title", "DBGrid2", 4, "BYPASS"},
+    {"title", "DBGrid40", 1, "EVENTO"},
+    {"title", "DBGrid40", 2, "CODIGO"},
+    {"title", "DBGrid33", 0, "N°"},
+    {"title", "DBGrid33", 1, "DIA"},
+    {"title", "DBGrid34", 0, "N°"},
+    {"title", "DBGrid34", 1, "TEMPORIZADOR"},
+    {"title", "DBGrid34", 2, "HORA"},
+    {"title", "DBGrid36", 0, "N°"},
+    {"title", "DBGrid36", 1, "USUARIO"},
+    {"title", "DBGrid36", 2, "ACCIÓN"},
+    {"title", "DBGrid37", 0, "N°"},
+    {"title", "DBGrid37", 1, "PARTICIONES"},
+    {"title", "DBGrid37", 2, "ACCIÓN"},
+    {"title", "DBGrid38", 0, "N°"},
+    {"title", "DBGrid38", 1, "SALIDAS"},
+    {"title", "DBGrid38", 2, "ACCIÓN"},
+    {"title", "DBGrid35", 0, "N°"},
+    {"title", "DBGrid35", 1, "Exclusion"},
+    {"title", "DBGrid35", 2, "FECHA INICIO(DD/MM)"},
+    {"title", "DBGrid35", 3, "FECHA FIN(DD/MM)"},
+    {"title", "DBGrid6", 1, "NOMBRE DE USUARIOS"},
+    {"title", "DBGrid6", 2, "CODIGO"},
+    {"title", "DBGrid6", 3, "PRIVILEGIOS"},
+    {"title", "DBGrid6", 4, "Partición.1"},
+    {"title", "DBGrid6", 5, "Partición.2"},
+    {"title", "DBGrid6", 6, "Partición.3"},
+    {"title", "DBGrid6", 7, "Partición.4"},
+    {"title", "DBGrid6", 8, "Grupo 1"},
+    {"title", "DBGrid6", 9, "Grupo 2"},
+    {"title", "DBGrid6", 10, "Grupo 3"},
+    {"title", "DBGrid6", 11, "Grupo 4"},
+    {"title", "DBGrid15", 0, "ZONAS"},
+    {"title", "DBGrid15", 1, "ETIQUETA"},
+    {"title", "DBGrid15", 2, "FUNCIONES"},
+    {"title", "DBGrid15", 3, "TIPO"},
+    {"title", "DBGrid15", 4, "TIEMPO ZONA"},
+    {"title", "DBGrid15", 5, "PULSO ALARMA"},
+    {"title", "DBGrid15", 6, "EXSCLUSION CYCLE"},
+    {"title", "DBGrid15", 7, "POLARIDAD"},
+    {"title", "DBGrid15", 8, "TEST"},
+    {"title", "DBGrid15", 9, "BLOQUEO EXCLUSION"},
+    {"title", "DBGrid15", 10, "AUTO EXCLUSION"},
+    {"title", "DBGrid15", 11, "BUZZER"},
+    {"title", "DBGrid15", 12, "REINCLUSION"},
+    {"title", "DBGrid32", 1, "EVENTO"},
+    {"title", "DBGrid32", 2, "TELEFONO 1"},
+    {"title", "DBGrid32", 3, "TELEFONO 2"},
+    {"title", "DBGrid32", 4, "TELEFONO 3"},
+    {"title", "DBGrid32", 5, "TELEFONO 4"},
+    {"title", "DBGrid32", 6, "TELEFONO 5"},
+    {"title", "DBGrid32", 7, "TELEFONO 6"},
+    {"title", "DBGrid32", 8, "TELEFONO 7"},
+    {"title", "DBGrid32", 9, "TELEFONO 8"},
+    {"title", "DBGrid1", 0, " "},
+    {"title", "DBGrid1", 1, "N°"},
+    {"title", "DBGrid1", 2, "TIPO DE EVENTO"},
+    {"title", "DBGrid1", 3, "DESCRIPCIÓN DEL EVENTO"},
+    {"title", "DBGrid1", 4, "OBJECTO"},
+    {"title", "DBGrid1", 6, "LEIDO"},
+};
+
+QString Key(const QString &kind, const QString &name, int index, const QString &text)
+{
+    return QStringLiteral("%1 %2[%3] \"%4\"").arg(kind, name).arg(index).arg(text);
+}
+
+// The date column's title joins the locale's date separator.
+QString DateTitle()
+{
+    return QStringLiteral("FECHA") + GetDateSeparator() + QStringLiteral("HORA");
+}
+
+QSet<QString> ExpectedKeys()
+{
+    QSet<QString> keys;
+    for (const Expected &e : kExpected)
+        keys.insert(
+            Key(QString::fromUtf8(e.kind), QString::fromUtf8(e.name), e.index, QString::fromUtf8(e.text)));
+    keys.insert(Key(QStringLiteral("title"), QStringLiteral("DBGrid1"), 5, DateTitle()));
+    return keys;
+}
+
+QStringList Sorted(const QSet<QString> &set)
+{
+    QStringList list(set.begin(), set.end());
+    list.sort();
+    return list;
+}
+
+// What the built window shows for one entry; nullopt when the control does not exist.
+std::optional<QString> Shown(QWidget *form, const MainWindowText &t)
+{
+    if (t.kind == QLatin1String("item")) {
+        if (auto *m = form->findChild<QMenu *>(t.name)) return m->title();
+        if (auto *a = form->findChild<QAction *>(t.name)) return a->text();
+        return std::nullopt;
+    }
+    if (t.kind == QLatin1String("page") || t.kind == QLatin1String("tab")) {
+        auto *tabs = form->findChild<QTabWidget *>(t.name);
+        if (!tabs || t.index >= tabs->count()) return std::nullopt;
+        return tabs->tabText(t.index);
+    }
+    if (t.kind == QLatin1String("sheet")) {
+        QWidget *sheet = form->findChild<QWidget *>(t.name);
+        if (!sheet) return std::nullopt;
+        for (QWidget *p = sheet->parentWidget(); p; p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(p)) return tabs->tabText(tabs->indexOf(sheet));
+        return std::nullopt;
+    }
+    if (t.kind == QLatin1String("title")) {
+        auto *grid = form->findChild<DBGrid *>(t.name);
+        if (!grid || t.index >= grid->columnDefCount()) return std::nullopt;
+        // A title computed at run time (a phone's or a partition's name) replaces the table's.
+        if (grid->columnDef(t.index).dynamicTitle) return std::nullopt;
+        return grid->columnTitle(t.index);
+    }
+    QWidget *w = form->findChild<QWidget *>(t.name);
+    if (!w) return std::nullopt;
+    if (auto *g = qobject_cast<QGroupBox *>(w)) return g->title();
+    if (auto *l = qobject_cast<QLabel *>(w)) return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->text();
+    if (w->metaObject()->indexOfProperty("title") >= 0) return w->property("title").toString();
+    return std::nullopt;
+}
+
+class MainWindowTextsTest : public ProgramTest
+{
+};
+
+} // namespace
+
+TEST(MainWindowTextTable, HoldsExactlyTheExpectedTexts)
+{
+    QSet<QString> inCode;
+    for (const MainWindowText &t : MainWindowTextTable())
+        inCode.insert(Key(t.kind, t.name, t.index, t.text));
+    const QSet<QString> expected = ExpectedKeys();
+    EXPECT_TRUE((expected - inCode).isEmpty())
+        << "expected but not in the table:\n  " << Sorted(expected - inCode).join("\n  ").toStdString();
+    EXPECT_TRUE((inCode - expected).isEmpty())
+        << "in the table but not expected:\n  " << Sorted(inCode - expected).join("\n  ").toStdString();
+}
+
+TEST(MainWindowTextTable, EventLogDateTitleJoinsTheDateSeparator)
+{
+    const QString time = GetTimeSeparator(), date = GetDateSeparator();
+    OverrideLocaleSeparators(time, QStringLiteral("."));
+    bool found = false;
+    for (const MainWindowText &t : MainWindowTextTable()) {
+        if (t.name == QLatin1String("DBGrid1") && t.index == 5) {
+            EXPECT_EQ(t.text, QStringLiteral("FECHA.HORA"));
+            found = true;
+        }
+    }
+    OverrideLocaleSeparators(time, date);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MainWindowTextsTest, TheBuiltWindowShowsTheTableTexts)
+{
+    PointSettingsTo(WriteCatalogue(QDir(directory).filePath(QStringLiteral("texts.cds")), 1));
+    LoggedIn();
+    auto *ok = Program().CatalogueWindow()->findChild<QPushButton *>(QStringLiteral("Button_Ok"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    Settle();
+    TForm6 *form = Program().MainWindow();
+    ASSERT_NE(form, nullptr);
+
+    QStringList wrong;
+    int checked = 0;
+    for (const MainWindowText &t : MainWindowTextTable()) {
+        const std::optional<QString> shown = Shown(form, t);
+        if (!shown) continue; // not built yet: the names test keeps the list of those
+        ++checked;
+        if (*shown != t.text)
+            wrong << QStringLiteral("%1 shows \"%2\"").arg(Key(t.kind, t.name, t.index, t.text), *shown);
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n  ").toStdString();
+}
