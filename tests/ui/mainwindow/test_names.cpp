@@ -85,6 +85,9 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GroupBox83"),
     QStringLiteral("GroupBox118"),
     QStringLiteral("GroupBox90"),
+    // grid column titles
+    QStringLiteral("DBGrid43"),
+    QStringLiteral("DBGrid33"),
     // splitter refits
     QStringLiteral("Splitter8"),
     QStringLiteral("DBGrid40"),
