@@ -267,7 +267,7 @@ class PageTransfer : public emu::LinkFixture
 TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
 {
     const std::vector<uint8_t> script = *TransferScript(1, link.State());
-    std::size_t i = 2; // after the login and the live status
+    std::size_t i = 2;          // after the login and the live status
     std::size_t built = 0;      // parts exchanged on a read
     std::size_t builtWrite = 0; // on a write (a step whose write makes no exchange sends nothing)
     while (i < script.size() && script[i] != kStepEnd && link.Registry().Find(script[i])) {
@@ -305,5 +305,19 @@ TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
             EXPECT_EQ(requests[r].IsWrite(), write);
             EXPECT_NE(requests[r].Step(), missing);
         }
+    }
+}
+
+// Write everything (command 104), then read everything (103) back, for a new LT560 installation: every
+// step of both scripts has its codec, so both run to the end.
+TEST_F(PageTransfer, WriteEverythingThenReadEverythingRunToTheEnd)
+{
+    for (const auto &[code, write] : {std::pair{104, true}, std::pair{103, false}}) {
+        SCOPED_TRACE(code);
+        view = emu::RecordingView();
+        EXPECT_EQ(Run(code, write), kStepEnd);
+        EXPECT_EQ(view.messages, QStringList{EndStepText(kStepEnd, false)});
+        EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(view.questions.isEmpty());
     }
 }
