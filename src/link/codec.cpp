@@ -22,6 +22,16 @@ std::span<uint8_t> CodecContext::PartSlot(std::size_t partLength) const
     return Scratch(static_cast<std::size_t>(part) * partLength, partLength);
 }
 
+std::span<uint8_t> CodecContext::StorePart(std::size_t partLength) const
+{
+    const std::span<uint8_t> slot = PartSlot(partLength);
+    const std::span<const uint8_t> reply = Reply();
+    const std::size_t n = std::min(slot.size(), reply.size());
+    std::copy_n(reply.begin(), n, slot.begin());
+    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    return slot;
+}
+
 TError SectionCodec::MapFailure(TError exchange) const
 {
     switch (exchange) {

@@ -66,6 +66,9 @@ struct CodecContext
     std::span<uint8_t> Scratch(std::size_t offset, std::size_t length) const;
     // The slot of this part in the scratch area: offset part x partLength.
     std::span<uint8_t> PartSlot(std::size_t partLength) const;
+    // Copies the reply's DATA into this part's slot (the rest of the slot cleared) and returns the slot:
+    // how a section of several parts gathers them before it decodes the whole image.
+    std::span<uint8_t> StorePart(std::size_t partLength) const;
 };
 
 // One configuration section: its geometry and its coding of one part. The common frame around it

@@ -50,11 +50,7 @@ void PostIfEditing(ds::Dataset &d)
 // rest of the slot is cleared.
 void StorePart(CodecContext &ctx)
 {
-    const std::span<uint8_t> slot = ctx.PartSlot(kPartLength);
-    const Bytes reply = ctx.Reply();
-    const std::size_t n = std::min(slot.size(), reply.size());
-    std::copy_n(reply.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    ctx.StorePart(kPartLength);
 }
 
 // The records whose _ID lies in low .. high, in _ID order, through a cursor of their own: fn(cursor,

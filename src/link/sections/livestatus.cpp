@@ -135,11 +135,7 @@ LiveStatus DecodeLiveStatus(std::span<const uint8_t> image)
 
 void LiveStatusCodec::Decode(CodecContext &ctx)
 {
-    const std::span<uint8_t> slot = ctx.PartSlot(kPartLength);
-    const std::span<const uint8_t> reply = ctx.Reply();
-    const std::size_t n = std::min(slot.size(), reply.size());
-    std::copy_n(reply.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    ctx.StorePart(kPartLength);
     if (ctx.part != kParts - 1) return;
 
     const LiveStatus status = DecodeLiveStatus(ctx.Scratch(0, kImageSize));

@@ -30,12 +30,7 @@ QString Tel(int k)
 // Copies the part's reply into its slot of the scratch area (cleared past what the panel sent).
 std::span<uint8_t> StorePart(CodecContext &ctx, std::size_t length)
 {
-    const std::span<uint8_t> slot = ctx.PartSlot(length);
-    const std::span<const uint8_t> reply = ctx.Reply();
-    const std::size_t n = std::min(slot.size(), reply.size());
-    std::copy_n(reply.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
-    return slot;
+    return ctx.StorePart(length);
 }
 
 ds::Dataset *ParVari(TDM &dm)

@@ -17,7 +17,6 @@ constexpr std::size_t kPartLength = 64;
 constexpr int kUserPartArming = 0;
 constexpr int kUserPartDisarming = 1;
 constexpr int kSystemPart = 5;
-constexpr int kProtocolPart = 6;
 constexpr std::size_t kSystemEvents = 15; // bytes 0..14 of part 5
 constexpr std::size_t kEnableByte = 15;   // the receivers' 4+2 switches
 constexpr std::size_t kDelayedRestoreByte = 16;

@@ -237,11 +237,7 @@ QString ZoneInputLabel(int zone, const QString &inputName)
 
 bool GatherPart(CodecContext &ctx, int partCount, std::span<const uint8_t> &image)
 {
-    const std::span<uint8_t> slot = ctx.PartSlot(kRadioPartLength);
-    const Bytes reply = ctx.Reply();
-    const std::size_t n = std::min(slot.size(), reply.size());
-    std::copy_n(reply.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    ctx.StorePart(kRadioPartLength);
     if (ctx.part != partCount - 1) return false;
     image = ctx.Scratch(0, std::size_t(partCount) * kRadioPartLength);
     return true;

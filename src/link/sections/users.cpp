@@ -60,11 +60,7 @@ QString DigitText(Bytes bytes)
 // rest of the slot is cleared.
 void StorePart(CodecContext &ctx, std::size_t length)
 {
-    const std::span<uint8_t> slot = ctx.PartSlot(length);
-    const Bytes reply = ctx.Reply();
-    const std::size_t n = std::min(slot.size(), reply.size());
-    std::copy_n(reply.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    ctx.StorePart(length);
 }
 
 int Id(ds::Dataset &d)

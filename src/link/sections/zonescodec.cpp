@@ -30,10 +30,7 @@ void ZoneSectionCodec::Decode(CodecContext &ctx)
         return;
     }
     // The part's bytes of the reply data (cleared past what the panel sent) go to their slot.
-    const std::span<uint8_t> slot = ctx.PartSlot(std::size_t(section_.partLength));
-    const std::size_t n = std::min(slot.size(), ctx.state.ReplyData.size());
-    std::copy_n(ctx.state.ReplyData.begin(), n, slot.begin());
-    std::fill(slot.begin() + std::ptrdiff_t(n), slot.end(), uint8_t(0));
+    ctx.StorePart(std::size_t(section_.partLength));
     if (ctx.part == section_.parts - 1)
         DecodeZonePart(ctx.dm, section_.step, ctx.part,
                        ctx.Scratch(0, std::size_t(section_.parts) * std::size_t(section_.partLength)));
