@@ -273,7 +273,8 @@ TEST_F(NetworkSections, FailuresOfTheReportingStepsEndWithTheBadPacketText)
 {
     // The panel answers the GPRS step with a status only: the step fails, the transfer ends on 255.
     panel.Inject({emu::FaultKind::Status, 53, -1, 0x83});
-    EXPECT_EQ(Run(19, false), kEndBadPacket) << view.allProgressLines.join(u'|').toStdString() << view.events.join(u'|').toStdString();
+    EXPECT_EQ(Run(19, false), kEndBadPacket)
+        << view.allProgressLines.join(u'|').toStdString() << view.events.join(u'|').toStdString();
     EXPECT_TRUE(view.warnings.contains(EndStepText(kEndBadPacket, false)))
         << view.warnings.join(u'|').toStdString();
     panel.ClearFaults();
