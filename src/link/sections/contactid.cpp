@@ -41,11 +41,6 @@ bool EditOnlyRow(ds::Dataset &d)
     return true;
 }
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
 // Copies this part's reply, as far as the panel sent it, into its slot of the scratch area; the
 // rest of the slot is cleared.
 void StorePart(CodecContext &ctx)

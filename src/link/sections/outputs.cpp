@@ -43,11 +43,6 @@ QString Numbered(const char *prefix, int n)
     return QLatin1String(prefix) + QString::number(n);
 }
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
 // Outputs 1 .. min(RecordCount, 17) (the outputs with a place) in record order, without editing.
 template <class Fn> void ForEachPlacedOutput(ds::Dataset &outputs, Fn &&fn)
 {

@@ -35,11 +35,6 @@ bool EditOnlyRow(ds::Dataset &d)
     return true;
 }
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
 // ---- 48: telephone-line options -----------------------------------------------------------
 
 struct PstnField

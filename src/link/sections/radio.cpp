@@ -28,20 +28,6 @@ ds::Field &F(ds::Dataset &d, const QString &name)
     return d.fieldByName(name);
 }
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
-template <class Fn> void EditSlots(ds::Dataset &d, int slotCount, Fn &&fn)
-{
-    for (int r = 1; r <= slotCount && GoToRecord(d, r); ++r) {
-        d.edit();
-        fn(r);
-        PostIfEditing(d);
-    }
-}
-
 void DecodeNames(TDM &dm, Bytes image)
 {
     ds::Dataset &radio = dm.CDSet_DeviceRadio;

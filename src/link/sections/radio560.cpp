@@ -30,21 +30,6 @@ ds::Field &F(ds::Dataset &d, const QString &name)
     return d.fieldByName(name);
 }
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
-// Records 1 .. min(RecordCount, slots), each put in edit state, changed by fn(r) and posted.
-template <class Fn> void EditSlots(ds::Dataset &d, int slotCount, Fn &&fn)
-{
-    for (int r = 1; r <= slotCount && GoToRecord(d, r); ++r) {
-        d.edit();
-        fn(r);
-        PostIfEditing(d);
-    }
-}
-
 // ---- Option arrays of step 62 ----------------------------------------------------------------
 
 enum class Coding { Byte, Bit0, Bits, Scenario };

@@ -245,6 +245,23 @@ QStringList NamesInOrder(ds::Dataset &dataset, const QString &field = QStringLit
 // Every record as (_ID, _Nome) in _ID order, through a cursor of its own like NamesInOrder.
 std::vector<std::pair<int, QString>> IdNameRows(ds::Dataset &dataset);
 
+// Posts the record when the dataset is still editing or inserting it.
+inline void PostIfEditing(ds::Dataset &d)
+{
+    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
+}
+
+// Records 1 .. min(RecordCount, slotCount), each put in edit state, changed by fn(r) and posted; a
+// slot with no record is not reached (the move past the end fails instead of clamping).
+template <class Fn> void EditSlots(ds::Dataset &d, int slotCount, Fn &&fn)
+{
+    for (int r = 1; r <= slotCount && GoToRecord(d, r); ++r) {
+        d.edit();
+        fn(r);
+        PostIfEditing(d);
+    }
+}
+
 // Visits records 1 .. RecordCount of a dataset in record-number order: moves to the record, puts it
 // in edit state, calls fn(recNo) and posts when the record is still being edited. An exception
 // from fn or from the post goes to the caller; the records posted before it keep their values.
@@ -255,8 +272,7 @@ template <class Fn> void EditEachRecord(ds::Dataset &dataset, Fn &&fn)
         dataset.setRecNo(i);
         dataset.edit();
         fn(i);
-        if (dataset.state() == ds::DatasetState::Edit || dataset.state() == ds::DatasetState::Insert)
-            dataset.post();
+        PostIfEditing(dataset);
     }
 }
 

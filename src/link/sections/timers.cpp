@@ -20,16 +20,6 @@ ds::Field &F(ds::Dataset &d, const char *name)
     return d.fieldByName(QString::fromLatin1(name));
 }
 
-bool Editing(const ds::Dataset &d)
-{
-    return d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert;
-}
-
-void PostIfEditing(ds::Dataset &d)
-{
-    if (Editing(d)) d.post();
-}
-
 // Rows 1 .. min(RecordCount, cap) of a dataset, each made current in turn: fn(n).
 template <class Fn> void ForRows(ds::Dataset &d, int cap, Fn &&fn)
 {

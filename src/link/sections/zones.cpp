@@ -199,11 +199,6 @@ void Encode12(TDM &dm, int, std::span<uint8_t> out)
 
 // ---- Reads -----------------------------------------------------------------------------------
 
-void PostIfEditing(ds::Dataset &d)
-{
-    if (d.state() == ds::DatasetState::Edit || d.state() == ds::DatasetState::Insert) d.post();
-}
-
 // Zone by zone: record z takes byte z - 1 when the reply holds it; a zone without its byte is left
 // as it is.
 template <class Fn> void DecodeOneBytePerZone(ds::Dataset &zones, Bytes in, Fn &&apply)
