@@ -143,6 +143,8 @@ TEST_P(RadioSectionLink, TypesReadOnlyAndWriteMakesNoExchange)
     EXPECT_EQ(Get(r, 3, "_Tipo").toInt(), 10); // never turned into a read
 }
 
+// The levels are the panel's: a write sends zeros, the panel keeps what it measured and a read
+// after it gives the same levels.
 TEST_P(RadioSectionLink, LevelsReadAndWriteZeros)
 {
     ds::Dataset &r = Radio(dm);
@@ -150,13 +152,20 @@ TEST_P(RadioSectionLink, LevelsReadAndWriteZeros)
     image[0] = 0xA7;
     image[std::size_t(Slots() - 1)] = 0x3F;
     SetParts(59, image);
-    ASSERT_EQ(Transfer(59, false), TError::LOGINADMIN);
-    EXPECT_EQ(Get(r, 1, "_Segnale").toInt(), 10);
-    EXPECT_EQ(Get(r, 1, "_Batt").toInt(), 7);
-    EXPECT_EQ(Get(r, Slots(), "_Segnale").toInt(), 3);
-    EXPECT_EQ(Get(r, Slots(), "_Batt").toInt(), 15);
-    ASSERT_EQ(Transfer(59, true), TError::LOGINADMIN);
-    EXPECT_EQ(HexText(panel.Part(59, 0)), HexText(Image("", 64, 0)));
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(Transfer(59, false), TError::LOGINADMIN);
+        EXPECT_EQ(Get(r, 1, "_Segnale").toInt(), 10);
+        EXPECT_EQ(Get(r, 1, "_Batt").toInt(), 7);
+        EXPECT_EQ(Get(r, Slots(), "_Segnale").toInt(), 3);
+        EXPECT_EQ(Get(r, Slots(), "_Batt").toInt(), 15);
+        panel.ClearRequests();
+        ASSERT_EQ(Transfer(59, true), TError::LOGINADMIN);
+        const auto requests = panel.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        for (const emu::Request &q : requests)
+            EXPECT_EQ(HexText(q.data), HexText(Image("", 64, 0)));
+        EXPECT_EQ(HexText(panel.Part(59, 0)).substr(0, 2), "A7");
+    }
 }
 
 TEST_P(RadioSectionLink, LinksAndTheirLabels)
@@ -349,12 +358,16 @@ TEST_P(RadioSectionLink, OlderSeriesBothWays)
     Set(r, 2, "_Nome", "COCINA");
     Set(r, 1, "_In1", 3);
     Set(r, 1, "_Supervisione", 9);
+    panel.SetPart(41, 0, Image("FE", 64, 0));
     ASSERT_EQ(Transfer(37, true), TError::LOGINADMIN);
     ASSERT_EQ(Transfer(40, true), TError::LOGINADMIN);
+    panel.ClearRequests();
     ASSERT_EQ(Transfer(41, true), TError::LOGINADMIN);
     EXPECT_EQ(panel.Part(37, 0)[16], 'C');
     EXPECT_EQ(panel.Part(40, 0)[0], 3);
-    EXPECT_EQ(HexText(panel.Part(41, 0)), HexText(Image("", 64, 0)));
+    ASSERT_EQ(panel.Requests().size(), 1u);
+    EXPECT_EQ(HexText(panel.Requests()[0].data), HexText(Image("", 64, 0))); // supervision: zeros
+    EXPECT_EQ(HexText(panel.Part(41, 0)).substr(0, 2), "FE");                // the panel's stays
 
     Set(r, 1, "_Input1", "old1");
     Set(r, 2, "_Input5", "old5");

@@ -36,6 +36,10 @@ std::vector<uint8_t> StatusFrame(uint8_t status)
 PanelEmulator::PanelEmulator()
 {
     ServeLiveStatus(*this); // an LT560 of the 560 radio series, nothing active
+    // The radio devices' signal and battery levels and the older series' supervision times are
+    // the panel's own measurements: the tool's zero writes leave them as they are.
+    for (int step : {39, 41, 59})
+        panelOwned_[step] = true;
 }
 
 PanelEmulator::~PanelEmulator()

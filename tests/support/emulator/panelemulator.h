@@ -72,7 +72,8 @@ struct Fault
 // Writes it refuses (status 0x83, the reason in the request's `refused`): a write to a step that is
 // only ever read (1, 38, 50, 58), and, for a section whose geometry it was told, a write whose DATA
 // is not the part's length or whose part lies outside the section. A panel-owned step
-// (SetPanelOwned) keeps its image when the tool writes a part of zeros.
+// (SetPanelOwned) keeps its image when the tool writes a part of zeros; the radio levels (39, 59)
+// and the older series' supervision (41) are panel-owned from the start.
 class PanelEmulator
 {
   public:
