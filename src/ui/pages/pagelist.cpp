@@ -9,6 +9,7 @@
 #include "ui/pages/peripherals/peripheralspage.h"
 #include "ui/pages/phones/phonespage.h"
 #include "ui/pages/systemevents/systemeventspage.h"
+#include "ui/pages/timers/timerspage.h"
 #include "ui/pages/users/partitionspage.h"
 #include "ui/pages/users/userspage.h"
 #include "ui/pages/zones/zonespage.h"
@@ -28,6 +29,7 @@ const std::vector<PageEntry> &MainWindowPages()
         PendingRadioPage(),
         SystemEventsPage::Entry(),
         PendingContactIdPage(),
+        TimersPage::Entry(),
         LiveStatusPage::Entry(),
         EventLogPage::Entry(),
         PendingUnplaced(),

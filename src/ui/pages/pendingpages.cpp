@@ -112,12 +112,8 @@ const std::vector<PendingSplitter> &PendingSplitterRefits()
     static const std::vector<PendingSplitter> table = {
         {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
-        {"Splitter18", {"DBGrid36", "DBGrid37", "DBGrid38"}},
-        {"Splitter23", {"DBGrid36", "DBGrid37", "DBGrid38"}},
-        {"Splitter24", {"DBGrid36", "DBGrid37", "DBGrid38"}},
         {"Splitter19", {"DBGrid48"}},
         {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
-        {"Splitter25", {"DBGrid34", "DBGrid35"}},
     };
     return table;
 }

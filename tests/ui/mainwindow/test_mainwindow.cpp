@@ -595,12 +595,12 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
 TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
 {
     // A page as page code builds it: a splitter holding a grid, both named as in the window's design
-    // (the timers page's, not built yet).
-    QWidget *page = form->TabSheet(11);
+    // (the radio page's, not built yet).
+    QWidget *page = form->TabSheet(8);
     auto *splitter = new QSplitter(page);
-    splitter->setObjectName(QStringLiteral("Splitter25"));
+    splitter->setObjectName(QStringLiteral("Splitter19"));
     auto *grid = new DBGrid(splitter);
-    grid->setObjectName(QStringLiteral("DBGrid34"));
+    grid->setObjectName(QStringLiteral("DBGrid48"));
     grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true},
                       {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
     auto *other = new QWidget(splitter);
@@ -609,7 +609,7 @@ TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
     EXPECT_EQ(ConnectSplitterRefits(*form), 0) << "bound once";
 
     form->resize(1000, 700);
-    Page(11);
+    Page(8);
     form->show();
     splitter->setSizes({800, 100});
     QCoreApplication::processEvents();
