@@ -12,6 +12,7 @@
 #include "ui/support/pagefixture.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -309,4 +310,59 @@ TEST_F(TimersPageTest, ScriptWritesAndReadsTheTimersAndKeepsEveryLevelsRow)
     EXPECT_EQ(timers->model()->data(timers->model()->index(2, timers->columnOfField(QStringLiteral("_Ora")))),
               "07:30");
     EXPECT_TRUE(ShowsPushedCross(timers, 2, timers->columnOfField(QStringLiteral("_DataEsclusione5"))));
+}
+
+TEST_F(TimersPageTest, TypedTimesAndDatesGoThroughTheStoresRules)
+{
+    TimersPage *page = Open();
+    struct Row
+    {
+        DBGrid *grid;
+        ds::Dataset *dataset;
+        const char *field;
+        const char *typed;
+        const char *stored;
+    };
+    const Row table[] = {
+        {page->timersGrid(), &dm.CDSet_Time_Timers, "_Ora", "25:70", "23:59"},
+        {page->timersGrid(), &dm.CDSet_Time_Timers, "_Ora", "06:45", "06:45"},
+        {page->periodsGrid(), &dm.CDSet_Time_Esclusione_Data, "_Data1", "45/13", "31/12"},
+        {page->periodsGrid(), &dm.CDSet_Time_Esclusione_Data, "_Data2", "01/05", "01/05"},
+    };
+    for (const Row &r : table) {
+        SCOPED_TRACE(std::string(r.field) + " " + r.typed);
+        const QString field = QString::fromLatin1(r.field);
+        const int column = r.grid->columnOfField(field);
+        r.grid->setFocus();
+        r.grid->setCurrentCell(1, column);
+        Settle();
+        r.grid->edit(r.grid->tableModel()->index(1, column));
+        Settle();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(r.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
+        PostWhenEditing(*r.dataset);
+        EXPECT_EQ(Value(*r.dataset, 2, field).toString(), QString::fromLatin1(r.stored));
+    }
+}
+
+TEST_F(TimersPageTest, LeavingTheActionComboWithoutAChoiceChangesNoRow)
+{
+    TimersPage *page = Open();
+    DBGrid *users = page->usersGrid();
+    const int onOff = users->columnOfField(QStringLiteral("_OnOff"));
+    SetRow(dm.CDSet_Time_Utenti, 3, QStringLiteral("_OnOff"), kOff);
+    users->setFocus();
+    ClickCell(users, 0, onOff);
+    ClickCell(users, 2, onOff, Qt::ControlModifier);
+    ASSERT_TRUE(page->usersCombo()->isVisible());
+    Q_EMIT page->usersCombo()->mouseLeft();
+    Settle();
+    EXPECT_FALSE(page->usersCombo()->isVisible());
+    EXPECT_EQ(dm.CDSet_Time_Utenti.state(), ds::DatasetState::Browse);
+    for (int n = 1; n <= dm.CDSet_Time_Utenti.recordCount(); ++n)
+        EXPECT_EQ(Value(dm.CDSet_Time_Utenti, n, QStringLiteral("_OnOff")).toString(), n == 3 ? kOff : kNone)
+            << n;
 }
