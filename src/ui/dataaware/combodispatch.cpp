@@ -90,7 +90,10 @@ DBGrid *ComboChangeDispatch::findGrid(const QWidget &from, const QString &name) 
 int ComboChangeDispatch::messageNumber(int position) const
 {
     if (!m_vocabulary || !m_vocabulary->active() || position < 0) return -1;
-    std::unique_ptr<ds::Dataset> c = m_vocabulary->clone(true);
+    // The combos list the words by number (the vocabulary refill), whatever order the texts page
+    // shows the message list in.
+    std::unique_ptr<ds::Dataset> c = m_vocabulary->clone(false);
+    c->setIndexFieldNames(QStringLiteral("_ID"));
     if (c->recordCount() < position + 1) return -1;
     c->setRecNo(position + 1);
     ds::Field *id = c->findField(QStringLiteral("_ID"));

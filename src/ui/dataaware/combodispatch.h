@@ -29,7 +29,8 @@ class ComboChangeDispatch : public QObject
     // The widget under which the grids named by the handlers are looked up; without one, the
     // combo's own window.
     void setRoot(QWidget *root) { m_root = root; }
-    // The message list (`CDSet_Messaggi`): item p of a message combo is its record p + 1.
+    // The message list (`CDSet_Messaggi`): item p of a message combo is its record p + 1 in `_ID`
+    // order (lnk::messages::RefillVocabulary fills the combos so).
     void setVocabulary(ds::Dataset *messages) { m_vocabulary = messages; }
     ds::Dataset *vocabulary() const { return m_vocabulary; }
     // The radio pages' handler of a chosen device type (`CDSet_DeviceRadio560` `_NomeDevice`).

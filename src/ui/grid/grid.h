@@ -50,6 +50,7 @@ inline const QColor Window{255, 255, 255};
 inline const QColor Silver{192, 192, 192};
 inline const QColor Highlight{0, 114, 206}; // the classic blue, a shade darker so white text reads
 inline const QColor HighlightText{255, 255, 255};
+inline const QColor GrayText{109, 109, 109}; // disabled text
 } // namespace GridColors
 
 // One cell being painted. brush, pen and font are the canvas state: the platform's default for the

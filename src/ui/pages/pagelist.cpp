@@ -9,6 +9,7 @@
 #include "ui/pages/peripherals/peripheralspage.h"
 #include "ui/pages/phones/phonespage.h"
 #include "ui/pages/systemevents/systemeventspage.h"
+#include "ui/pages/texts/textspage.h"
 #include "ui/pages/timers/timerspage.h"
 #include "ui/pages/users/partitionspage.h"
 #include "ui/pages/users/userspage.h"
@@ -32,6 +33,7 @@ const std::vector<PageEntry> &MainWindowPages()
         TimersPage::Entry(),
         LiveStatusPage::Entry(),
         EventLogPage::Entry(),
+        TextsPage::Entry(),
         PendingUnplaced(),
     };
     // clang-format on

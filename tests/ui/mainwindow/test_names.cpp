@@ -82,7 +82,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GroupBox16"),
     QStringLiteral("GroupBox25"),
     // grid column titles
-    QStringLiteral("DBGrid43"),
     // splitter refits
     QStringLiteral("Splitter8"),
     QStringLiteral("DBGrid40"),

@@ -1,5 +1,6 @@
 #include "ui/pages/outputs/outputspage.h"
 
+#include "link/sections/messages.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
 #include "store/picklists.h"
@@ -102,17 +103,6 @@ QString joinedWords(const GridRow &row)
         .join(QLatin1Char(' '));
 }
 
-// The message list's words, read on a clone (its shown record stays), as the message combo's items.
-void RefillVocabulary(ds::Dataset &messages)
-{
-    if (!messages.active()) return;
-    QStringList words;
-    std::unique_ptr<ds::Dataset> c = messages.clone(true);
-    for (c->first(); !c->eof(); c->next())
-        words << c->fieldByName(QStringLiteral("_Messaggio")).asString();
-    SetVocabularyList(words);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -208,10 +198,11 @@ QWidget *OutputsPage::buildMessages()
     m_messagesGrid = new DBGrid(w);
     m_messagesGrid->setObjectName(QStringLiteral("DBGrid16"));
     m_messagesGrid->setDataSource(&m_dm.DataSource_Uscite);
-    // The message words: the installation's own word list, refilled whenever a cell takes its combo.
+    // The message words: the installation's own word list by number, refilled whenever a cell takes
+    // its combo.
     auto words = std::make_shared<GridOptionEditor>();
     words->items = [this](const GridRow &) {
-        RefillVocabulary(m_dm.CDSet_Messaggi);
+        lnk::messages::RefillVocabulary(m_dm);
         return VocabularyList().items();
     };
     words->extraWidth = 4;

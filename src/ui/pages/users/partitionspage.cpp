@@ -1,5 +1,6 @@
 #include "ui/pages/users/partitionspage.h"
 
+#include "link/sections/messages.h"
 #include "store/datamodule.h"
 #include "store/picklists.h"
 #include "ui/dataaware/combodispatch.h"
@@ -321,26 +322,14 @@ void PartitionsPage::paintGroupLinks(GridCell &cell, bool linkRows)
 
 std::shared_ptr<GridOptionEditor> PartitionsPage::messageOption(int combo)
 {
-    // The message words of the open installation, read again each time the combo is placed.
+    // The message words of the open installation by number, read again each time the combo is placed.
     auto option = std::make_shared<GridOptionEditor>();
     option->items = [this](const GridRow &) {
-        refillVocabulary();
+        lnk::messages::RefillVocabulary(m_dm);
         return VocabularyList().items();
     };
     option->combo = combo;
     return option;
-}
-
-void PartitionsPage::refillVocabulary()
-{
-    // The message words of the open installation, in record order.
-    ds::Dataset &messages = m_dm.CDSet_Messaggi;
-    if (!messages.active()) return;
-    QStringList words;
-    std::unique_ptr<ds::Dataset> c = messages.clone(true);
-    for (c->first(); !c->eof(); c->next())
-        words << c->fieldByName(QStringLiteral("_Messaggio")).asString();
-    SetVocabularyList(words);
 }
 
 // ---------------------------------------------------------------------------------------------

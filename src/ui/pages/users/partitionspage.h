@@ -80,7 +80,6 @@ class PartitionsPage : public QObject, public MainWindowPage
     // Action2 / Action3 from the selections of the current page's source and link grids.
     void updateActions();
     int currentId(ds::Dataset &d) const;
-    void refillVocabulary();
 
     TDM &m_dm;
     ComboChangeDispatch *m_dispatch = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/pages/zones/zonespage.h"
 
+#include "link/sections/messages.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
 #include "ui/dataaware/combodispatch.h"
@@ -248,11 +249,11 @@ QWidget *ZonesPage::buildMessages()
     m_messagesGrid = new DBGrid(w);
     m_messagesGrid->setObjectName(QStringLiteral("DBGrid_Ingressi_Messaggi"));
     m_messagesGrid->setDataSource(&m_dm.DataSource_Ingressi);
-    // The message words: the vocabulary as the message list holds it now, to the selected zones with
-    // their numbers.
+    // The message words: the vocabulary as the message list holds it now, by number (whatever order
+    // the texts page shows), to the selected zones with their numbers.
     auto words = std::make_shared<GridOptionEditor>();
     words->items = [this](const GridRow &) {
-        refillVocabulary();
+        lnk::messages::RefillVocabulary(m_dm);
         return VocabularyList().items();
     };
     words->applyTo = GridOptionEditor::ApplyTo::SelectedWithNumber;
@@ -493,19 +494,6 @@ QPixmap ZonesPage::nameCellPicture(int n, const QString &type, const QString &na
         return GridPictureOf(enabled ? GridPicture::ExpansionItem : GridPicture::Unavailable);
     }
     return GridPictureOf(GridPicture::Unavailable);
-}
-
-void ZonesPage::refillVocabulary()
-{
-    ds::Dataset &messages = m_dm.CDSet_Messaggi;
-    if (!messages.active()) return;
-    QStringList words;
-    std::unique_ptr<ds::Dataset> c = messages.clone(true);
-    ds::Field *text = c->findField(QStringLiteral("_Messaggio"));
-    if (!text) return;
-    for (c->first(); !c->eof(); c->next())
-        words << text->asString();
-    SetVocabularyList(words);
 }
 
 // ---------------------------------------------------------------------------------------------

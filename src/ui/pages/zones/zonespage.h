@@ -108,7 +108,6 @@ class ZonesPage : public QWidget, public MainWindowPage
     void paintPhones(GridCell &cell);
     QString messageWords(int recNo) const;
     QPixmap nameCellPicture(int n, const QString &type, const QString &name) const;
-    void refillVocabulary();
     bool isOptionColumn(const QString &field) const;
 
     TDM &m_dm;
