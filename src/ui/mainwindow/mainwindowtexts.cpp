@@ -1,11 +1,14 @@
 #include "ui/mainwindow/mainwindowtexts.h"
 
 #include "platform/localeinfo.h"
+#include "store/picklists.h"
 #include "store/texttables.h"
+#include "ui/dataaware/editors.h"
 #include "ui/grid/grid.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -477,6 +480,59 @@ const GridTitle kGridTitles[] = {
     {"DBGrid1", 6, "LEIDO"},
 };
 
+// Run-time items of the data-bound radio groups (the field stores the item's position) and the item
+// shown until a record is displayed.
+struct RadioItems
+{
+    const char *group;
+    std::initializer_list<const char *> items;
+    int shownFirst;
+};
+
+const std::initializer_list<const char *> kLearnItems = {"CUALQUIEN SEÑAL", "SOLO TECLA LEARN"};
+const std::initializer_list<const char *> kSensitivityItems = {"ALTA", "MEDIA", "BAJA"};
+const std::initializer_list<const char *> kOutputItems = {"OFF", "ON", "ON/OFF", "--"};
+const std::initializer_list<const char *> kProgramItems = {"OFF", "ON", "ON/OFF"};
+const std::initializer_list<const char *> kPriorityItems = {"NINGUNO", "PSTN", "GSM", "2G/3G", "LAN"};
+
+const RadioItems kRadioItems[] = {
+    {"DBRadioGroup4", kLearnItems, 0},        {"DBRadioGroup16", kSensitivityItems, 1},
+    {"DBRadioGroup17", kSensitivityItems, 1}, {"DBRadioGroup8", kOutputItems, 1},
+    {"DBRadioGroup9", kOutputItems, 1},       {"DBRadioGroup13", kOutputItems, 1},
+    {"DBRadioGroup15", kOutputItems, 1},      {"DBRadioGroup10", kProgramItems, 1},
+    {"DBRadioGroup11", kProgramItems, 1},     {"DBRadioGroup12", kProgramItems, 1},
+    {"DBRadioGroup14", kProgramItems, 1},     {"DBRadioGroup3", kPriorityItems, 1},
+    {"DBRadioGroup5", kPriorityItems, 0},     {"DBRadioGroup6", kPriorityItems, 0},
+    {"DBRadioGroup7", kPriorityItems, 0},
+};
+
+// Combo boxes whose items are a pick list or an option table of the store.
+struct ComboItems
+{
+    const char *combo;
+    const PickList &(*list)();
+};
+
+const ComboItems kComboItems[] = {
+    {"DBComboBox_Ingressi_Funz_Tipo", &ZoneFunctionList},
+    {"DBComboBox4", &DialerModeTexts},
+    {"DBComboBox8", &DialerModeTexts},
+    {"DBComboBox18", &LineTamperTypeTexts},
+};
+
+// The event-log page's hidden list of event texts: item n is the text of event id n.
+constexpr const char *kEventTextList = "ComboBox1";
+QStringList EventTextItems()
+{
+    return LogEventTexts().items().mid(3, 128);
+}
+
+// The timers grid and its eight exclusion-period columns.
+constexpr const char *kTimersGrid = "DBGrid34";
+constexpr int kFirstPeriodColumn = 3;
+constexpr int kLastPeriodColumn = 10;
+constexpr int kPixelsPerTitleCharacter = 4;
+
 QString Text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -524,6 +580,34 @@ QList<MainWindowText> RunTimeTitles()
     return titles;
 }
 
+QStringList Texts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *t : texts)
+        list << Text(t);
+    return list;
+}
+
+// Items first; the listed item is shown only while the group shows no record (a record's value
+// stays shown).
+void SetRadioItems(QWidget *form, const RadioItems &r)
+{
+    for (DBRadioGroup *group : form->findChildren<DBRadioGroup *>(QString::fromLatin1(r.group))) {
+        group->setItems(Texts(r.items));
+        ds::Dataset *d = group->dataSet();
+        const bool recordShown =
+            d && d->active() && !d->isEmpty() && d->findField(group->dataField()) != nullptr;
+        if (!recordShown) group->setItemIndex(r.shownFirst);
+    }
+}
+
+// The event-log page's list (a list of that name in another window is not the main window's).
+QComboBox *EventTextList(QWidget *form)
+{
+    QWidget *pages = form->findChild<QWidget *>(QStringLiteral("PageControl"));
+    return pages ? pages->findChild<QComboBox *>(QString::fromLatin1(kEventTextList)) : nullptr;
+}
+
 } // namespace
 
 QList<MainWindowText> MainWindowTextTable()
@@ -548,6 +632,20 @@ QList<MainWindowText> MainWindowTextTable()
     for (const GridTitle &t : kGridTitles)
         table.append({QStringLiteral("title"), QString::fromLatin1(t.grid), t.column, Text(t.title)});
     table.append(RunTimeTitles());
+    for (const RadioItems &r : kRadioItems) {
+        int i = 0;
+        for (const char *item : r.items)
+            table.append({QStringLiteral("radio"), QString::fromLatin1(r.group), i++, Text(item)});
+        table.append({QStringLiteral("shown"), QString::fromLatin1(r.group), r.shownFirst, QString()});
+    }
+    for (const ComboItems &c : kComboItems) {
+        const QStringList items = c.list().items();
+        for (int i = 0; i < items.size(); ++i)
+            table.append({QStringLiteral("combo"), QString::fromLatin1(c.combo), i, items.at(i)});
+    }
+    const QStringList events = EventTextItems();
+    for (int i = 0; i < events.size(); ++i)
+        table.append({QStringLiteral("combo"), QString::fromLatin1(kEventTextList), i, events.at(i)});
     return table;
 }
 
@@ -593,6 +691,11 @@ QStringList MainWindowTextNames()
     for (const GridTitle &t : kGridTitles)
         names << QString::fromLatin1(t.grid);
     names << QStringLiteral("DBGrid32");
+    for (const RadioItems &r : kRadioItems)
+        names << QString::fromLatin1(r.group);
+    for (const ComboItems &c : kComboItems)
+        names << QString::fromLatin1(c.combo);
+    names << QString::fromLatin1(kEventTextList) << QString::fromLatin1(kTimersGrid);
     names.removeDuplicates();
     return names;
 }
@@ -641,4 +744,30 @@ void SetMainWindowTexts(QWidget *form)
         setTitle(QString::fromLatin1(t.grid), t.column, Text(t.title));
     for (const MainWindowText &t : RunTimeTitles())
         setTitle(t.name, t.index, t.text);
+
+    // 7. Radio group items and the item shown first.
+    for (const RadioItems &r : kRadioItems)
+        SetRadioItems(form, r);
+
+    // 8. Combo items (a data-bound combo then shows the record's text when it is one of them).
+    for (const ComboItems &c : kComboItems)
+        for (DBComboBox *combo : form->findChildren<DBComboBox *>(QString::fromLatin1(c.combo)))
+            combo->setItems(c.list().items());
+
+    // 10. The event texts by event id.
+    if (QComboBox *events = EventTextList(form)) {
+        events->clear();
+        events->addItems(EventTextItems());
+    }
+
+    // 11. The exclusion-period columns of the timers grid.
+    for (DBGrid *timers : form->findChildren<DBGrid *>(QString::fromLatin1(kTimersGrid)))
+        FitExclusionColumnWidths(*timers);
+}
+
+void FitExclusionColumnWidths(DBGrid &timers)
+{
+    for (int column = kFirstPeriodColumn; column <= kLastPeriodColumn && column < timers.columnDefCount();
+         ++column)
+        timers.setColumnWidth(column, kPixelsPerTitleCharacter * int(timers.columnTitle(column).size()));
 }

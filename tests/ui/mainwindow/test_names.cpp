@@ -81,6 +81,15 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GroupBox22"),
     QStringLiteral("GroupBox16"),
     QStringLiteral("GroupBox25"),
+    // radio group items
+    QStringLiteral("DBRadioGroup8"),
+    QStringLiteral("DBRadioGroup9"),
+    QStringLiteral("DBRadioGroup10"),
+    QStringLiteral("DBRadioGroup11"),
+    QStringLiteral("DBRadioGroup12"),
+    QStringLiteral("DBRadioGroup13"),
+    QStringLiteral("DBRadioGroup14"),
+    QStringLiteral("DBRadioGroup15"),
     // grid column titles
     // splitter refits
     QStringLiteral("Splitter8"),

@@ -1,22 +1,33 @@
 // The main window's Spanish texts: the table in the code against the expected texts (copied as
-// data; runs of blanks, trailing blanks and odd spellings are part of the texts), and the texts the
-// fully built window shows for every control of the table that exists.
+// data; runs of blanks, trailing blanks and odd spellings are part of the texts), the texts, items
+// and widths the fully built window shows for every control of the table that exists, and the rules
+// that need a record or a locale of their own on a small form.
 #include "ui/support/shell_fixtures.h"
 
 #include "platform/localeinfo.h"
+#include "store/capacities.h"
+#include "store/datamodule.h"
+#include "store/factorydefaults.h"
+#include "store/picklists.h"
+#include "store/texttables.h"
 #include "ui/catalogue/cataloguewindow.h"
+#include "ui/dataaware/editors.h"
 #include "ui/grid/grid.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/mainwindowtexts.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -490,7 +501,98 @@ const Expected kExpected[] = {
     {"title", "DBGrid1", 3, "DESCRIPCIÓN DEL EVENTO"},
     {"title", "DBGrid1", 4, "OBJECTO"},
     {"title", "DBGrid1", 6, "LEIDO"},
+    // radio group items, and the item shown until a record is ("shown": its index, no text)
+    {"radio", "DBRadioGroup4", 0, "CUALQUIEN SEÑAL"},
+    {"radio", "DBRadioGroup4", 1, "SOLO TECLA LEARN"},
+    {"shown", "DBRadioGroup4", 0, ""},
+    {"radio", "DBRadioGroup16", 0, "ALTA"},
+    {"radio", "DBRadioGroup16", 1, "MEDIA"},
+    {"radio", "DBRadioGroup16", 2, "BAJA"},
+    {"shown", "DBRadioGroup16", 1, ""},
+    {"radio", "DBRadioGroup17", 0, "ALTA"},
+    {"radio", "DBRadioGroup17", 1, "MEDIA"},
+    {"radio", "DBRadioGroup17", 2, "BAJA"},
+    {"shown", "DBRadioGroup17", 1, ""},
+    {"radio", "DBRadioGroup8", 0, "OFF"},
+    {"radio", "DBRadioGroup8", 1, "ON"},
+    {"radio", "DBRadioGroup8", 2, "ON/OFF"},
+    {"radio", "DBRadioGroup8", 3, "--"},
+    {"shown", "DBRadioGroup8", 1, ""},
+    {"radio", "DBRadioGroup9", 0, "OFF"},
+    {"radio", "DBRadioGroup9", 1, "ON"},
+    {"radio", "DBRadioGroup9", 2, "ON/OFF"},
+    {"radio", "DBRadioGroup9", 3, "--"},
+    {"shown", "DBRadioGroup9", 1, ""},
+    {"radio", "DBRadioGroup13", 0, "OFF"},
+    {"radio", "DBRadioGroup13", 1, "ON"},
+    {"radio", "DBRadioGroup13", 2, "ON/OFF"},
+    {"radio", "DBRadioGroup13", 3, "--"},
+    {"shown", "DBRadioGroup13", 1, ""},
+    {"radio", "DBRadioGroup15", 0, "OFF"},
+    {"radio", "DBRadioGroup15", 1, "ON"},
+    {"radio", "DBRadioGroup15", 2, "ON/OFF"},
+    {"radio", "DBRadioGroup15", 3, "--"},
+    {"shown", "DBRadioGroup15", 1, ""},
+    {"radio", "DBRadioGroup10", 0, "OFF"},
+    {"radio", "DBRadioGroup10", 1, "ON"},
+    {"radio", "DBRadioGroup10", 2, "ON/OFF"},
+    {"shown", "DBRadioGroup10", 1, ""},
+    {"radio", "DBRadioGroup11", 0, "OFF"},
+    {"radio", "DBRadioGroup11", 1, "ON"},
+    {"radio", "DBRadioGroup11", 2, "ON/OFF"},
+    {"shown", "DBRadioGroup11", 1, ""},
+    {"radio", "DBRadioGroup12", 0, "OFF"},
+    {"radio", "DBRadioGroup12", 1, "ON"},
+    {"radio", "DBRadioGroup12", 2, "ON/OFF"},
+    {"shown", "DBRadioGroup12", 1, ""},
+    {"radio", "DBRadioGroup14", 0, "OFF"},
+    {"radio", "DBRadioGroup14", 1, "ON"},
+    {"radio", "DBRadioGroup14", 2, "ON/OFF"},
+    {"shown", "DBRadioGroup14", 1, ""},
+    {"radio", "DBRadioGroup3", 0, "NINGUNO"},
+    {"radio", "DBRadioGroup3", 1, "PSTN"},
+    {"radio", "DBRadioGroup3", 2, "GSM"},
+    {"radio", "DBRadioGroup3", 3, "2G/3G"},
+    {"radio", "DBRadioGroup3", 4, "LAN"},
+    {"shown", "DBRadioGroup3", 1, ""},
+    {"radio", "DBRadioGroup5", 0, "NINGUNO"},
+    {"radio", "DBRadioGroup5", 1, "PSTN"},
+    {"radio", "DBRadioGroup5", 2, "GSM"},
+    {"radio", "DBRadioGroup5", 3, "2G/3G"},
+    {"radio", "DBRadioGroup5", 4, "LAN"},
+    {"shown", "DBRadioGroup5", 0, ""},
+    {"radio", "DBRadioGroup6", 0, "NINGUNO"},
+    {"radio", "DBRadioGroup6", 1, "PSTN"},
+    {"radio", "DBRadioGroup6", 2, "GSM"},
+    {"radio", "DBRadioGroup6", 3, "2G/3G"},
+    {"radio", "DBRadioGroup6", 4, "LAN"},
+    {"shown", "DBRadioGroup6", 0, ""},
+    {"radio", "DBRadioGroup7", 0, "NINGUNO"},
+    {"radio", "DBRadioGroup7", 1, "PSTN"},
+    {"radio", "DBRadioGroup7", 2, "GSM"},
+    {"radio", "DBRadioGroup7", 3, "2G/3G"},
+    {"radio", "DBRadioGroup7", 4, "LAN"},
+    {"shown", "DBRadioGroup7", 0, ""},
 };
+
+// Combos whose items are one of the store's lists (the lists' own texts are checked with the store).
+struct ExpectedList
+{
+    const char *combo;
+    QStringList items;
+};
+
+std::vector<ExpectedList> ExpectedLists()
+{
+    return {
+        {"DBComboBox_Ingressi_Funz_Tipo", ZoneFunctionList().items()},
+        {"DBComboBox4", DialerModeTexts().items()},
+        {"DBComboBox8", DialerModeTexts().items()},
+        {"DBComboBox18", LineTamperTypeTexts().items()},
+        // item n: the text of event id n
+        {"ComboBox1", LogEventTexts().items().mid(3, 128)},
+    };
+}
 
 QString Key(const QString &kind, const QString &name, int index, const QString &text)
 {
@@ -510,6 +612,9 @@ QSet<QString> ExpectedKeys()
         keys.insert(
             Key(QString::fromUtf8(e.kind), QString::fromUtf8(e.name), e.index, QString::fromUtf8(e.text)));
     keys.insert(Key(QStringLiteral("title"), QStringLiteral("DBGrid1"), 5, DateTitle()));
+    for (const ExpectedList &l : ExpectedLists())
+        for (int i = 0; i < l.items.size(); ++i)
+            keys.insert(Key(QStringLiteral("combo"), QString::fromLatin1(l.combo), i, l.items.at(i)));
     return keys;
 }
 
@@ -539,6 +644,19 @@ std::optional<QString> Shown(QWidget *form, const MainWindowText &t)
         for (QWidget *p = sheet->parentWidget(); p; p = p->parentWidget())
             if (auto *tabs = qobject_cast<QTabWidget *>(p)) return tabs->tabText(tabs->indexOf(sheet));
         return std::nullopt;
+    }
+    if (t.kind == QLatin1String("radio")) {
+        auto *group = form->findChild<DBRadioGroup *>(t.name);
+        if (!group) return std::nullopt;
+        return t.index < group->items().size() ? group->items().at(t.index) : QStringLiteral("(no item)");
+    }
+    // The item shown first gives way to the record's value once a record is shown: checked apart.
+    if (t.kind == QLatin1String("shown")) return std::nullopt;
+    if (t.kind == QLatin1String("combo")) {
+        QWidget *pages = form->findChild<QWidget *>(QStringLiteral("PageControl"));
+        auto *combo = pages ? pages->findChild<QComboBox *>(t.name) : nullptr;
+        if (!combo) return std::nullopt;
+        return t.index < combo->count() ? combo->itemText(t.index) : QStringLiteral("(no item)");
     }
     if (t.kind == QLatin1String("title")) {
         auto *grid = form->findChild<DBGrid *>(t.name);
@@ -611,4 +729,171 @@ TEST_F(MainWindowTextsTest, TheBuiltWindowShowsTheTableTexts)
     }
     EXPECT_GT(checked, 200);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n  ").toStdString();
+
+    // No item beyond the table's: every list and radio group holds exactly its items.
+    for (const ExpectedList &l : ExpectedLists()) {
+        if (auto *combo = form->findChild<QComboBox *>(QString::fromLatin1(l.combo))) {
+            EXPECT_EQ(combo->count(), l.items.size()) << l.combo;
+        }
+    }
+    QMap<QString, int> radioItems;
+    for (const Expected &e : kExpected)
+        if (QLatin1String(e.kind) == QLatin1String("radio")) ++radioItems[QString::fromLatin1(e.name)];
+    for (auto it = radioItems.cbegin(); it != radioItems.cend(); ++it) {
+        if (auto *group = form->findChild<DBRadioGroup *>(it.key())) {
+            EXPECT_EQ(group->items().size(), it.value()) << it.key().toStdString();
+        }
+    }
+
+    // The event texts by event id.
+    auto *events = form->findChild<QWidget *>(QStringLiteral("PageControl"))
+                       ->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->count(), 128);
+    EXPECT_EQ(events->itemText(0), QString());
+    EXPECT_EQ(events->itemText(1), QStringLiteral("Armado"));
+    EXPECT_EQ(events->itemText(127), QStringLiteral("GSM Data network recovery:"));
+
+    // The timers grid's exclusion-period columns: 4 pixels per character of their titles.
+    if (auto *timers = form->findChild<DBGrid *>(QStringLiteral("DBGrid34"))) {
+        ASSERT_GE(timers->columnDefCount(), 11);
+        for (int column = 3; column <= 10; ++column)
+            EXPECT_EQ(timers->columnWidth(column), 4 * int(timers->columnTitle(column).size())) << column;
+    }
+}
+
+namespace {
+
+// A form with the controls the texts reach beyond captions, without the rest of the main window.
+class TextsOnAFormTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<FactoryDefaults>(dir.path());
+        dm.setFactoryDefaults(defaults.get());
+        dm.AddDataSet(PanelModelLT560);
+        pages = new QTabWidget(&form);
+        pages->setObjectName(QStringLiteral("PageControl"));
+        sheet = new QWidget;
+        pages->addTab(sheet, QString());
+    }
+
+    template <class W> W *Add(const char *name)
+    {
+        auto *w = new W(sheet);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    }
+
+    DBGrid *Grid(const char *name, const QStringList &titles)
+    {
+        auto *g = Add<DBGrid>(name);
+        std::vector<GridColumn> columns;
+        for (const QString &t : titles)
+            columns.push_back(GridColumn{.fieldName = t, .title = t, .width = 50});
+        g->setColumns(std::move(columns));
+        return g;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FactoryDefaults> defaults;
+    TDM dm;
+    QWidget form;
+    QTabWidget *pages = nullptr;
+    QWidget *sheet = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextsOnAFormTest, RadioGroupsShowTheirFirstItemOnlyUntilARecordIsShown)
+{
+    std::vector<std::pair<DBRadioGroup *, int>> unbound;
+    for (const Expected &e : kExpected)
+        if (QLatin1String(e.kind) == QLatin1String("shown") &&
+            QLatin1String(e.name) != QLatin1String("DBRadioGroup6"))
+            unbound.emplace_back(Add<DBRadioGroup>(e.name), e.index);
+    ASSERT_EQ(unbound.size(), 14u);
+    auto *bound = Add<DBRadioGroup>("DBRadioGroup6");
+    bound->setDataSource(&dm.DataSource_Tarnovelle);
+    bound->setDataField(QStringLiteral("_Net_Priority3"));
+    dm.CDSet_Tarnovelle.edit();
+    dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_Net_Priority3")).setValue(4);
+    dm.CDSet_Tarnovelle.post();
+
+    SetMainWindowTexts(&form);
+    for (const auto &[group, shown] : unbound)
+        EXPECT_EQ(group->itemIndex(), shown) << group->objectName().toStdString();
+    EXPECT_EQ(bound->items(), (QStringList{"NINGUNO", "PSTN", "GSM", "2G/3G", "LAN"}));
+    EXPECT_EQ(bound->itemIndex(), 4);
+    // Item i stores i.
+    bound->findChildren<QRadioButton *>().at(2)->click();
+    EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_Net_Priority3")).asInteger(), 2);
+}
+
+TEST_F(TextsOnAFormTest, TheLineTamperComboShowsTheRecordsTextOnlyWhenItIsAnItem)
+{
+    struct Case
+    {
+        QVariant value;
+        int shown;
+    };
+    const Case cases[] = {
+        {LineTamperTypeTexts().at(1), 1},
+        {LineTamperTypeTexts().at(0), 0},
+        {QStringLiteral("Abierto a medias"), -1},
+        {QVariant(), -1},
+    };
+    for (const Case &c : cases) {
+        dm.CDSet_ParVari.edit();
+        dm.CDSet_ParVari.fieldByName(QStringLiteral("_TipoTamperLinea")).setValue(c.value);
+        dm.CDSet_ParVari.post();
+        QWidget local;
+        auto *tabs = new QTabWidget(&local);
+        tabs->setObjectName(QStringLiteral("PageControl"));
+        auto *combo = new DBComboBox(tabs);
+        combo->setObjectName(QStringLiteral("DBComboBox18"));
+        combo->setDataSource(&dm.DataSource_ParVari);
+        combo->setDataField(QStringLiteral("_TipoTamperLinea"));
+        SetMainWindowTexts(&local);
+        EXPECT_EQ(combo->items(), LineTamperTypeTexts().items());
+        EXPECT_EQ(combo->currentIndex(), c.shown) << c.value.toString().toStdString();
+    }
+}
+
+TEST_F(TextsOnAFormTest, EventListDateTitleAndTimerPeriodWidths)
+{
+    auto *events = Add<QComboBox>("ComboBox1");
+    events->addItems({"x", "y"});
+    QStringList logTitles;
+    for (int i = 0; i < 7; ++i)
+        logTitles << QStringLiteral("c%1").arg(i);
+    DBGrid *log = Grid("DBGrid1", logTitles);
+    QStringList timerTitles{"a", "b", "c"};
+    for (int k = 1; k <= 8; ++k)
+        timerTitles << QStringLiteral("PERIODO%1").arg(k);
+    timerTitles[5] = QStringLiteral("VACACIONES DE VERANO");
+    DBGrid *timers = Grid("DBGrid34", timerTitles);
+
+    const QString time = GetTimeSeparator(), date = GetDateSeparator();
+    OverrideLocaleSeparators(time, QStringLiteral("."));
+    SetMainWindowTexts(&form);
+    OverrideLocaleSeparators(time, date);
+
+    EXPECT_EQ(log->columnTitle(5), QStringLiteral("FECHA.HORA"));
+    EXPECT_EQ(events->count(), 128);
+    EXPECT_EQ(events->itemText(1), QStringLiteral("Armado"));
+    EXPECT_EQ(events->itemText(127), QStringLiteral("GSM Data network recovery:"));
+
+    EXPECT_EQ(timers->columnTitle(2), QStringLiteral("HORA"));
+    EXPECT_EQ(timers->columnWidth(2), 50);
+    EXPECT_EQ(timers->columnWidth(3), 32);
+    EXPECT_EQ(timers->columnWidth(5), 80);
+    EXPECT_EQ(timers->columnWidth(10), 32);
+    // The timers page retitles a column from its period's name, then fits the widths again.
+    timers->setColumnTitle(4, QStringLiteral("NAVIDAD"));
+    FitExclusionColumnWidths(*timers);
+    EXPECT_EQ(timers->columnWidth(4), 28);
+    EXPECT_EQ(timers->columnWidth(5), 80);
 }

@@ -15,6 +15,7 @@
 #include "emulator/linkfixture.h"
 #include "store/factorydefaults.h"
 #include "ui/dataaware/combodispatch.h"
+#include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/page.h"
 #include "ui/support/screenshot.h"
 
@@ -97,10 +98,12 @@ class PageFixture : public emu::LinkFixture
 
     void TearDown() override { host.reset(); }
 
-    // Builds a page from its entry as the main window does, then shows the host window.
+    // Builds a page from its entry as the main window does (then the main window's texts), then shows
+    // the host window.
     template <class P> P *Build(const PageEntry &entry)
     {
         MainWindowPage *page = entry.make ? entry.make(*host) : nullptr;
+        SetMainWindowTexts(&host->window());
         auto *typed = dynamic_cast<P *>(page);
         EXPECT_NE(typed, nullptr) << entry.name.toStdString();
         host->window().show();

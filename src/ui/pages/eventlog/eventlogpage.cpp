@@ -200,10 +200,10 @@ EventLogPage::EventLogPage(PageHost &host, QWidget *parent)
     m_grid->setCellPainter([this](GridCell &c) { paintCell(c); });
     boxLayout->addWidget(m_grid, 1);
 
-    // The event texts by event id (item n is the text of event n), kept hidden.
+    // The event texts by event id (item n is the text of event n; the main window's texts fill it),
+    // kept hidden.
     auto *texts = new QComboBox(box);
     texts->setObjectName(QStringLiteral("ComboBox1"));
-    texts->addItems(LogEventTexts().items().mid(3, 128));
     texts->hide();
 
     m_popup = new QMenu(m_grid);

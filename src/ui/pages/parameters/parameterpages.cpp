@@ -60,6 +60,7 @@ DBCheckBox *onOffBox(QWidget *parent, const char *name, ds::DataSource *source, 
     return b;
 }
 
+// Combos whose items the main window's texts give are built with none.
 DBComboBox *combo(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
                   const QStringList &items)
 {
@@ -84,14 +85,17 @@ DBEdit *edit(QWidget *parent, const char *name, ds::DataSource *source, const ch
     return e;
 }
 
+// Items and the item shown first come with the main window's texts, unless given here.
 DBRadioGroup *radioGroup(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
-                         const QStringList &items, int shownFirst, const char *title = "")
+                         const QStringList &items = {}, int shownFirst = -1, const char *title = "")
 {
     auto *r = new DBRadioGroup(parent);
     r->setObjectName(QString::fromLatin1(name));
     r->setTitle(utf8(title));
-    r->setItems(items);
-    r->setItemIndex(shownFirst);
+    if (!items.isEmpty()) {
+        r->setItems(items);
+        r->setItemIndex(shownFirst);
+    }
     r->setDataSource(source);
     r->setDataField(QString::fromLatin1(field));
     // A choice is final at once (the group gives up the focus in the original design).
@@ -249,7 +253,7 @@ void ParameterPages::buildTamper(QWidget *s)
     QWidget *p = grid.parent();
 
     QGroupBox *g76 = group(p, "GroupBox76", "TAMPER  AP");
-    form(g76)->addRow(combo(g76, "DBComboBox18", src, "_TipoTamperLinea", LineTamperTypeTexts().items()));
+    form(g76)->addRow(combo(g76, "DBComboBox18", src, "_TipoTamperLinea", {}));
     form(g76)->addRow(label(g76, "Label8", "HABILITADO"), onOffBox(g76, "DBCheckBox35", src, "_TamperLinea"));
     grid.add(g76);
 
@@ -406,9 +410,7 @@ void ParameterPages::buildRadio(QWidget *s)
     ds::DataSource *src = &m_dm.DataSource_ParVari;
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
-    grid.add(radioGroup(p, "DBRadioGroup4", src, "_TipoApprendimento",
-                        {utf8("CUALQUIEN SEÑAL"), QStringLiteral("SOLO TECLA LEARN")}, 0,
-                        "TIPO DE SEÑAL DE APRENDIZAJE"));
+    grid.add(radioGroup(p, "DBRadioGroup4", src, "_TipoApprendimento"));
     QGroupBox *g77 = group(p, "GroupBox77", "SATURACIÓN RADIO");
     form(g77)->addRow(onOffBox(g77, "DBCheckBox40", src, "_SaturazioneRadio"));
     grid.add(g77);
@@ -481,11 +483,11 @@ void ParameterPages::buildPstn(QWidget *s)
     grid.add(g29);
 
     QGroupBox *g46 = group(p, "GroupBox46", "ADEMCO CALL");
-    form(g46)->addRow(combo(g46, "DBComboBox8", src, "_PSTN_ContactIdPriority", DialerModeTexts().items()));
+    form(g46)->addRow(combo(g46, "DBComboBox8", src, "_PSTN_ContactIdPriority", {}));
     grid.add(g46);
 
     QGroupBox *g45 = group(p, "GroupBox45", "LLAMAD DE VOZ");
-    form(g45)->addRow(combo(g45, "DBComboBox4", src, "_PSTN_VoicePriority", DialerModeTexts().items()));
+    form(g45)->addRow(combo(g45, "DBComboBox4", src, "_PSTN_VoicePriority", {}));
     grid.add(g45);
     g45->hide();
 
@@ -618,14 +620,11 @@ void ParameterPages::buildPriorities(QWidget *s)
     auto *row = new QWidget(g117);
     auto *rl = new QGridLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
-    const QStringList items = {"NINGUNO", "PSTN", "GSM", "2G/3G", "LAN"};
     const char *const names[4] = {"DBRadioGroup3", "DBRadioGroup5", "DBRadioGroup6", "DBRadioGroup7"};
     for (int k = 0; k < 4; ++k) {
         const QByteArray field = QStringLiteral("_Net_Priority%1").arg(k + 1).toLatin1();
         const QByteArray title = QString::number(k + 1).toLatin1();
-        rl->addWidget(
-            radioGroup(row, names[k], src, field.constData(), items, k == 0 ? 1 : 0, title.constData()), 0,
-            k);
+        rl->addWidget(radioGroup(row, names[k], src, field.constData(), {}, -1, title.constData()), 0, k);
     }
     form(g117)->addRow(row);
     grid.add(g117);

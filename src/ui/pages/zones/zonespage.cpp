@@ -334,7 +334,6 @@ QWidget *ZonesPage::buildFunctions()
 
     m_functionCombo = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, m_functionsGrid->viewport());
     m_functionCombo->setObjectName(QStringLiteral("DBComboBox_Ingressi_Funz_Tipo"));
-    m_functionCombo->setItems(ZoneFunctionList().items());
     m_dispatch->bindChange(m_functionCombo, m_functionsGrid);
     m_functionOptions = new GridOptionController(*m_functionsGrid, m_functionCombo, m_dispatch);
 

@@ -5,6 +5,7 @@
 #include "store/picklists.h"
 #include "ui/dataaware/combodispatch.h"
 #include "ui/dataaware/editors.h"
+#include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/parameters/parameterpages.h"
 
 #include "platform/ui/scripteddialogs.h"
@@ -57,6 +58,7 @@ class ParameterPagesTest : public ::testing::Test
     {
         if (withInstallation) dm.AddDataSet(PanelModelLT560);
         pages = new ParameterPages(dm, &form);
+        SetMainWindowTexts(&form);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }

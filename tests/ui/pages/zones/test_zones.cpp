@@ -11,6 +11,7 @@
 #include "ui/dataaware/combodispatch.h"
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
+#include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/zones/wiringpictures.h"
 #include "ui/pages/zones/zonespage.h"
 
@@ -78,6 +79,7 @@ class ZonesPageTest : public ::testing::Test
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         page = new ZonesPage(*dm, nullptr, nullptr, window.get());
+        SetMainWindowTexts(window.get());
         layout->addWidget(page);
         page->wiringGroup()->show();
         window->resize(1078, 640);
@@ -491,6 +493,7 @@ class ZonesPageLinkTest : public emu::LinkFixture
         lnk::zones::RegisterZoneSections(link.Registry(), dm);
         UseSerial();
         page = new ZonesPage(dm, nullptr, nullptr, &window);
+        SetMainWindowTexts(&window);
         auto *l = new QVBoxLayout(&window);
         l->addWidget(page);
         window.resize(1000, 600);
