@@ -5,6 +5,7 @@
 #include "store/texttables.h"
 #include "ui/dataaware/editors.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/gridops.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -767,7 +768,13 @@ void SetMainWindowTexts(QWidget *form)
 
 void FitExclusionColumnWidths(DBGrid &timers)
 {
+    // The width is the columns' design width: the grid spreads its spare width over its columns and
+    // comes back to it when it narrows.
     for (int column = kFirstPeriodColumn; column <= kLastPeriodColumn && column < timers.columnDefCount();
-         ++column)
-        timers.setColumnWidth(column, kPixelsPerTitleCharacter * int(timers.columnTitle(column).size()));
+         ++column) {
+        const int width = kPixelsPerTitleCharacter * int(timers.columnTitle(column).size());
+        timers.columnDef(column).minWidth = width;
+        timers.setColumnWidth(column, width);
+    }
+    if (timers.isVisible()) FixDBGridColumnsWidth(&timers);
 }

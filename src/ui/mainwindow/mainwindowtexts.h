@@ -8,7 +8,8 @@
 //                              hidden list of event texts and the widths of the timers grid's
 //                              exclusion-period columns (controls that do not exist are skipped)
 //   FitExclusionColumnWidths(g) columns 3 to 10 of the timers grid: 4 pixels per character of their
-//                              title; the timers page calls it again after it retitles them
+//                              title (their design width, which the grid's spreading rule widens);
+//                              the timers page calls it again after it retitles them
 //   MainPageCaptions()         the 19 page captions by page index
 //   MainWindowTextNames()      every component name the texts are assigned to (the names test
 //                              resolves them)

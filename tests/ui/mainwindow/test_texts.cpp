@@ -754,11 +754,15 @@ TEST_F(MainWindowTextsTest, TheBuiltWindowShowsTheTableTexts)
     EXPECT_EQ(events->itemText(1), QStringLiteral("Armado"));
     EXPECT_EQ(events->itemText(127), QStringLiteral("GSM Data network recovery:"));
 
-    // The timers grid's exclusion-period columns: 4 pixels per character of their titles.
+    // The timers grid's exclusion-period columns: 4 pixels per character of their titles, the design
+    // width that the grid's spreading rule widens.
     if (auto *timers = form->findChild<DBGrid *>(QStringLiteral("DBGrid34"))) {
         ASSERT_GE(timers->columnDefCount(), 11);
-        for (int column = 3; column <= 10; ++column)
-            EXPECT_EQ(timers->columnWidth(column), 4 * int(timers->columnTitle(column).size())) << column;
+        for (int column = 3; column <= 10; ++column) {
+            const int width = 4 * int(timers->columnTitle(column).size());
+            EXPECT_EQ(timers->columnDef(column).minWidth, width) << column;
+            EXPECT_GE(timers->columnWidth(column), width) << column;
+        }
     }
 }
 
@@ -895,5 +899,6 @@ TEST_F(TextsOnAFormTest, EventListDateTitleAndTimerPeriodWidths)
     timers->setColumnTitle(4, QStringLiteral("NAVIDAD"));
     FitExclusionColumnWidths(*timers);
     EXPECT_EQ(timers->columnWidth(4), 28);
+    EXPECT_EQ(timers->columnDef(4).minWidth, 28);
     EXPECT_EQ(timers->columnWidth(5), 80);
 }
