@@ -267,6 +267,14 @@ class GridDelegate : public QStyledItemDelegate
                 if ((f->kind() == ds::FieldKind::Text || f->kind() == ds::FieldKind::AnsiText) &&
                     f->size() > 0 && edit->inputMask().isEmpty() && !TranslateEditMask(mask).ipAddress)
                     edit->setMaxLength(f->size());
+                // A character filter takes the place of the field's input mask (an input mask would
+                // hand the filter its blanks and refuse every key); the mask still bounds the length.
+                if (!col.allowedChars.isEmpty() && !f->def().editMask.isEmpty()) {
+                    const EditMask fieldMask = TranslateEditMask(f->def().editMask);
+                    if (fieldMask.length() > 0)
+                        edit->setMaxLength(f->size() > 0 ? std::min(f->size(), fieldMask.length())
+                                                         : fieldMask.length());
+                }
             }
         }
         if (!col.allowedChars.isEmpty())
@@ -280,7 +288,10 @@ class GridDelegate : public QStyledItemDelegate
         auto *edit = qobject_cast<QLineEdit *>(editor);
         if (!edit) return;
         const EditMask mask = TranslateEditMask(maskOf(index));
-        edit->setText(EditText(mask, index.data(Qt::EditRole).toString()));
+        QString text = EditText(mask, index.data(Qt::EditRole).toString());
+        // Filtered text starts without the blanks that pad it (the filter would refuse them).
+        if (!m_grid->tableModel()->column(index.column()).allowedChars.isEmpty()) text = text.trimmed();
+        edit->setText(text);
         edit->selectAll();
     }
 
@@ -298,6 +309,7 @@ class GridDelegate : public QStyledItemDelegate
     QString maskOf(const QModelIndex &index) const
     {
         const GridColumn &col = m_grid->tableModel()->column(index.column());
+        if (!col.allowedChars.isEmpty()) return QString(); // edited through the character filter
         if (!col.editMask.isEmpty()) return col.editMask;
         ds::Dataset *d = m_grid->dataSet();
         ds::Field *f = d ? d->findField(col.fieldName) : nullptr;

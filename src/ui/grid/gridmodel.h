@@ -46,7 +46,8 @@ struct GridColumn
     // time, e.g. from a code length); empty: the field's mask.
     QString editMask;
     // Text columns: the characters a key may add while the cell is edited (a regular expression of
-    // one character, e.g. "[0-9A-Fa-f]"); empty: any.
+    // one character, e.g. "[0-9A-Fa-f]"); empty: any. Such a cell is edited without the field's input
+    // mask (the mask's positions still bound its length) and starts without the blanks that pad it.
     QString allowedChars;
     // How the cell's text sits in the cell (the default drawing and the title).
     Qt::Alignment alignment = Qt::AlignLeft;

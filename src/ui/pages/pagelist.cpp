@@ -1,5 +1,6 @@
 // The list of pages of the main window: one entry per page (see page.h). A new page is a folder under
 // src/ui/pages with its entry, and one line here; a page that replaces a pending one takes its line.
+#include "ui/pages/contactid/contactidpage.h"
 #include "ui/pages/eventlog/eventlogpage.h"
 #include "ui/pages/livestatus/livestatuspage.h"
 #include "ui/pages/outputs/outputspage.h"
@@ -29,7 +30,7 @@ const std::vector<PageEntry> &MainWindowPages()
         PartitionsPage::Entry(),
         PendingRadioPage(),
         SystemEventsPage::Entry(),
-        PendingContactIdPage(),
+        ContactIdPage::Entry(),
         TimersPage::Entry(),
         LiveStatusPage::Entry(),
         EventLogPage::Entry(),

@@ -60,25 +60,9 @@ PageEntry PendingRadioPage()
         {}, RaiseBlankPanel);
 }
 
-PageEntry PendingContactIdPage()
-{
-    return Pending(QStringLiteral("contactid"), {10},
-                   {{10,
-                     QStringLiteral("PageControl_FPT"),
-                     {QStringLiteral("TabSheet33"), QStringLiteral("TabSheet_FPT_Eventi"),
-                      QStringLiteral("TabSheet_FPT_4piu2"), QStringLiteral("TabSheet_FPT_Rete"),
-                      QStringLiteral("TabSheet_FPT_Sistema")},
-                     true,
-                     {1}}},
-                   &PendingAdaptations().at(1), [](PageHost &h, QTabWidget *, int) {
-                       if (auto *grid = h.pageRoot()->findChild<QWidget *>(QStringLiteral("DBGrid30")))
-                           grid->update();
-                   });
-}
-
 PageEntry PendingUnplaced()
 {
-    return Pending(QStringLiteral("unplaced"), {}, {}, &PendingAdaptations().at(2));
+    return Pending(QStringLiteral("unplaced"), {}, {}, &PendingAdaptations().at(1));
 }
 
 const std::vector<std::vector<Adaptation>> &PendingAdaptations()
@@ -89,20 +73,10 @@ const std::vector<std::vector<Adaptation>> &PendingAdaptations()
             {QStringLiteral("GroupBox67"), Adaptation::Show},
             {QStringLiteral("DBGrid3"), Adaptation::ShowColumns, {2, 3, 5, 6, 7, 8}},
         };
-        std::vector<Adaptation> contactId = {
-            {QStringLiteral("DBGrid30"), Adaptation::ShowColumns, {2, 3}},
-            {QStringLiteral("PageControl_FPT"), Adaptation::ShowSubPage, {1}},
-            {QStringLiteral("DBCheckBox9"), Adaptation::Enable},
-            {QStringLiteral("GroupBox104"), Adaptation::Show},
-        };
-        for (int i = 29; i <= 32; ++i)
-            contactId.push_back({QStringLiteral("DBEdit%1").arg(i), Adaptation::Hide});
-        for (int i = 36; i <= 39; ++i)
-            contactId.push_back({QStringLiteral("Label%1").arg(i), Adaptation::Hide});
         std::vector<Adaptation> unplaced;
         for (int i = 1; i <= 4; ++i)
             unplaced.push_back({QStringLiteral("GroupBoxParzWireless%1").arg(i), Adaptation::Hide});
-        return std::vector<std::vector<Adaptation>>{phones, contactId, unplaced};
+        return std::vector<std::vector<Adaptation>>{phones, unplaced};
     }();
     return lists;
 }
@@ -110,8 +84,6 @@ const std::vector<std::vector<Adaptation>> &PendingAdaptations()
 const std::vector<PendingSplitter> &PendingSplitterRefits()
 {
     static const std::vector<PendingSplitter> table = {
-        {"Splitter8", {"DBGrid40", "DBGrid39", "DBGrid2"}},
-        {"Splitter12", {"DBGrid40", "DBGrid39", "DBGrid2"}},
         {"Splitter19", {"DBGrid48"}},
         {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
     };

@@ -35,10 +35,9 @@ class PendingPage : public QObject, public MainWindowPage
 
 // The entries of the pages not built yet (their order is the order of the list of pages).
 PageEntry PendingRadioPage();
-PageEntry PendingContactIdPage();
 // Adaptation lines whose page is not decided yet.
 PageEntry PendingUnplaced();
-// What an opened installation does on the pending pages: phones, Contact ID, not placed yet.
+// What an opened installation does on the pending pages: phones, not placed yet.
 const std::vector<std::vector<Adaptation>> &PendingAdaptations();
 
 // Splitters of pages not built yet: each, while it is dragged, spreads the columns of its grids

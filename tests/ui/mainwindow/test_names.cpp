@@ -64,23 +64,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GroupBox39"),
     QStringLiteral("GroupBox40"),
     QStringLiteral("GroupBox48"),
-    QStringLiteral("GroupBox104"),
-    QStringLiteral("GroupBox111"),
-    QStringLiteral("GroupBox113"),
-    QStringLiteral("GroupBox114"),
-    QStringLiteral("GroupBox129"),
-    QStringLiteral("GroupBox49"),
-    QStringLiteral("Label32"),
-    QStringLiteral("Label33"),
-    QStringLiteral("Label34"),
-    QStringLiteral("Label35"),
-    QStringLiteral("Label36"),
-    QStringLiteral("Label37"),
-    QStringLiteral("Label38"),
-    QStringLiteral("Label39"),
-    QStringLiteral("GroupBox22"),
-    QStringLiteral("GroupBox16"),
-    QStringLiteral("GroupBox25"),
     // radio group items
     QStringLiteral("DBRadioGroup8"),
     QStringLiteral("DBRadioGroup9"),
@@ -92,11 +75,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DBRadioGroup15"),
     // grid column titles
     // splitter refits
-    QStringLiteral("Splitter8"),
-    QStringLiteral("DBGrid40"),
-    QStringLiteral("DBGrid39"),
-    QStringLiteral("DBGrid2"),
-    QStringLiteral("Splitter12"),
     QStringLiteral("Splitter19"),
     QStringLiteral("DBGrid48"),
     QStringLiteral("Splitter20"),
@@ -105,18 +83,10 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DBGrid49"),
     QStringLiteral("DBGrid47"),
     // installation adaptation
-    QStringLiteral("DBGrid30"),
-    QStringLiteral("DBCheckBox9"),
-    QStringLiteral("DBEdit29"),
-    QStringLiteral("DBEdit30"),
-    QStringLiteral("DBEdit31"),
-    QStringLiteral("DBEdit32"),
     QStringLiteral("GroupBoxParzWireless1"),
     QStringLiteral("GroupBoxParzWireless2"),
     QStringLiteral("GroupBoxParzWireless3"),
     QStringLiteral("GroupBoxParzWireless4"),
-    // combo rules
-    QStringLiteral("DBGrid31"),
 };
 
 class MainWindowNamesTest : public ProgramTest
