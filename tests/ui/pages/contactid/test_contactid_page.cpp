@@ -9,7 +9,6 @@
 #include "ui/grid/grid.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/grid/gridops.h"
-#include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/contactid/contactideditors.h"
 #include "ui/pages/contactid/contactidpage.h"
 #include "ui/support/pagefixture.h"
@@ -31,7 +30,6 @@ class ContactIdPageTest : public PageFixture
     {
         auto *page = Build<ContactIdPage>(ContactIdPage::Entry());
         if (opened) page->installationOpened();
-        SetMainWindowTexts(&host->window());
         ShowPage(10);
         host->subSheets(QStringLiteral("PageControl_FPT"))->setCurrentIndex(subPage);
         Settle();
@@ -109,7 +107,6 @@ TEST_F(ContactIdPageTest, ReceiversCrossTheEvenProtocolsAndTakeOnlyWhatThePanelK
     EXPECT_FALSE(g->isColumnHidden(2));
     EXPECT_FALSE(g->isColumnHidden(3));
     EXPECT_TRUE(host->subSheets(QStringLiteral("PageControl_FPT"))->isTabVisible(1));
-    SetMainWindowTexts(&host->window());
     ShowPage(10);
     EXPECT_EQ(g->columnTitle(5), "CODIFY");
     EXPECT_EQ(g->columnTitle(4), "NUMERO");
@@ -286,7 +283,6 @@ TEST_F(ContactIdPageTest, EditorsOutsideTheGridsFollowAnOpenedInstallation)
     EXPECT_FALSE(e->delayedRestore()->isEnabled());
     EXPECT_FALSE(e->accountCode(8)->isHidden());
     page->installationOpened();
-    SetMainWindowTexts(&host->window());
     ShowPage(10);
     EXPECT_FALSE(e->callParameters()->isHidden());
     EXPECT_TRUE(e->delayedRestore()->isEnabled());
