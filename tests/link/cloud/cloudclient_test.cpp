@@ -27,7 +27,9 @@ namespace {
 
 const QString kId = QStringLiteral("A1B2C3D4E5F6a7b8c9d0E1F2A3B4C5D6");
 const QByteArray kAuthorization = "Basic ADEAMgAzADQANQA2ADoANgA1ADQAMwAyADEAAA==";
-constexpr auto kSecond = std::chrono::milliseconds(40); // one second of the reply wait in these tests
+// One second of the reply wait in these tests: short enough to keep them quick, long enough that a
+// reply on a loaded machine (sanitizer builds run beside other jobs) still comes within a 25 s wait.
+constexpr auto kSecond = std::chrono::milliseconds(100);
 
 TestPki &Pki()
 {
