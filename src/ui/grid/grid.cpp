@@ -702,6 +702,11 @@ void DBGrid::refreshGrid()
     horizontalHeader()->viewport()->update();
 }
 
+void DBGrid::keyboardSearch(const QString &search)
+{
+    (void)search;
+}
+
 void DBGrid::onModelCurrentRow(int row)
 {
     ++m_syncDepth;

@@ -199,6 +199,10 @@ class DBGrid : public QTableView
     // Repaints every cell.
     void refreshGrid();
 
+    // A typed key never moves the grid to a row that starts with it: on a cell that takes no typing
+    // the key is dropped, so it cannot open the editor of another row.
+    void keyboardSearch(const QString &search) override;
+
   Q_SIGNALS:
     void cellClicked(int column);           // OnCellClick: the current cell is the clicked one
     void rightPressed(int row, int column); // a right-button press, before the grid acts on it

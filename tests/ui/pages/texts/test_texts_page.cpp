@@ -158,13 +158,16 @@ TEST_F(TextsPageTest, OnlyWordsOneToThirtyTakeTypingWhateverTheOrder)
         grid->edit(cell);
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
         EXPECT_EQ(editor != nullptr, number == 30) << number;
-        if (editor) {
-            QTest::keyClicks(editor, QStringLiteral("COCINA"));
-            QTest::keyClick(editor, Qt::Key_Return);
-        } else {
+        if (!editor) {
             EXPECT_FALSE(grid->tableModel()->setData(cell, QStringLiteral("COCINA")));
         }
+        // Typed on a refused cell, the keys neither move to a word that starts with them nor open
+        // that word's editor.
+        QWidget *typed = editor ? static_cast<QWidget *>(editor) : grid;
+        QTest::keyClicks(typed, QStringLiteral("COCINA"));
+        QTest::keyClick(typed, Qt::Key_Return);
         Settle();
+        EXPECT_EQ(NumberAt(grid->currentRow()), number);
     }
     EXPECT_EQ(Word(30), "COCINA");
     EXPECT_EQ(Word(31), fixed);
