@@ -84,7 +84,6 @@ const std::vector<std::vector<Adaptation>> &PendingAdaptations()
 const std::vector<PendingSplitter> &PendingSplitterRefits()
 {
     static const std::vector<PendingSplitter> table = {
-        {"Splitter19", {"DBGrid48"}},
         {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
     };
     return table;

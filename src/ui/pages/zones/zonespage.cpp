@@ -9,6 +9,7 @@
 #include "ui/grid/gridops.h"
 #include "ui/grid/gridoption.h"
 #include "ui/grid/gridpictures.h"
+#include "ui/pages/zones/radiosensors.h"
 #include "ui/pages/zones/wiringpictures.h"
 
 #include <QGroupBox>
@@ -74,9 +75,10 @@ void addToSheet(QWidget *sheet, QWidget *content)
     sheet->layout()->addWidget(content);
 }
 
-bool sensorSlot(int id)
+const QString &sensorFilterText()
 {
-    return (id >= 25 && id <= 56) || (id >= 85 && id <= 116);
+    static const QString text = QStringLiteral("_ID >= 25 and _ID <= 56 or _ID >= 85 and _ID <= 116");
+    return text;
 }
 
 } // namespace
@@ -84,12 +86,24 @@ bool sensorSlot(int id)
 // ---------------------------------------------------------------------------------------------
 // Radio queries
 
+bool IsRadioSensorSlot(int id)
+{
+    return (id >= 25 && id <= 56) || (id >= 85 && id <= 116);
+}
+
+void SetRadioSensorFilter(ds::Dataset &radio)
+{
+    if (radio.filtered() && radio.filterText() == sensorFilterText()) return;
+    radio.setFilter(
+        [](const ds::RecordView &r) { return IsRadioSensorSlot(r.value(QStringLiteral("_ID")).toInt()); },
+        sensorFilterText());
+    radio.setFiltered(true);
+}
+
 std::unique_ptr<ds::Dataset> RadioSensorsView(ds::Dataset &radio)
 {
     std::unique_ptr<ds::Dataset> c = radio.clone(false);
-    c->setFilter([](const ds::RecordView &r) { return sensorSlot(r.value(QStringLiteral("_ID")).toInt()); },
-                 QStringLiteral("_ID >= 25 and _ID <= 56 or _ID >= 85 and _ID <= 116"));
-    c->setFiltered(true);
+    SetRadioSensorFilter(*c);
     return c;
 }
 
@@ -183,6 +197,16 @@ PageEntry ZonesPage::Entry()
     return e;
 }
 
+void ZonesPage::shown(int)
+{
+    m_sensors->TabSheet_FILTER_DEVICE_Show();
+}
+
+void ZonesPage::subPageChanged(QTabWidget *pageControl, int index)
+{
+    if (pageControl == m_pageControl && index == 0) m_sensors->TabSheet_FILTER_DEVICE_Show();
+}
+
 void ZonesPage::installationOpened()
 {
     m_wiringGroup->setVisible(true);
@@ -194,6 +218,7 @@ void ZonesPage::installationOpened()
 
 void ZonesPage::build(QTabWidget *host)
 {
+    m_sensors = new RadioSensors(m_dm, *m_dispatch);
     QWidget *messages = buildMessages();
     QWidget *functions = buildFunctions();
     QWidget *phones = buildPhones();
@@ -204,7 +229,8 @@ void ZonesPage::build(QTabWidget *host)
             const char *sheet;
             QWidget *content;
             const char *caption;
-        } places[] = {{"TabSheet_Ingressi_Messaggi", messages, "Mensajes"},
+        } places[] = {{"TabSheet48", m_sensors, "DISPOSITIVOS"},
+                      {"TabSheet_Ingressi_Messaggi", messages, "Mensajes"},
                       {"TabSheet_Ingressi_Funzione", functions, "Funcion/Tipo"},
                       {"TabSheet_Ingressi_Telefoni", phones, "Telefonos"}};
         for (const auto &p : places) {
@@ -228,7 +254,7 @@ void ZonesPage::build(QTabWidget *host)
         const char *sheet;
         QWidget *content;
         const char *caption;
-    } pages[] = {{"TabSheet48", nullptr, "DISPOSITIVOS"},
+    } pages[] = {{"TabSheet48", m_sensors, "DISPOSITIVOS"},
                  {"TabSheet_Ingressi_Messaggi", messages, "Mensajes"},
                  {"TabSheet_Ingressi_Funzione", functions, "Funcion/Tipo"},
                  {"TabSheet_Ingressi_Telefoni", phones, "Telefonos"}};

@@ -1,10 +1,11 @@
 // Page 1 "ZONAS": the zone records `CDSet_Ingressi` on the sub-pages "Mensajes" (four spoken message
 // words per zone), "Funcion/Tipo" (function, wiring type and behaviour, with the wiring picture of the
-// current zone) and "Telefonos" (how each zone calls each phone book entry). Sub-page 0
-// "DISPOSITIVOS" (`TabSheet48`) belongs to the radio device pages.
+// current zone) and "Telefonos" (how each zone calls each phone book entry); sub-page 0
+// "DISPOSITIVOS" (`TabSheet48`) holds the radio sensors beside their zones (radiosensors.h). Showing
+// the page or that sub-page puts the sensor filter on the radio slots.
 //
 // Hosting: the page's entry in the list of pages places `PageControl_Ingressi` on page 1 and builds
-// the page with it; the page fills the sub-pages `TabSheet_Ingressi_Messaggi`,
+// the page with it; the page fills the sub-pages `TabSheet48`, `TabSheet_Ingressi_Messaggi`,
 // `TabSheet_Ingressi_Funzione`, `TabSheet_Ingressi_Telefoni` (their layouts) and stays itself an
 // invisible child of that page control:
 //
@@ -37,6 +38,7 @@ class QLabel;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
+class RadioSensors;
 class TDM;
 struct GridCell;
 
@@ -52,6 +54,8 @@ class ZonesPage : public QWidget, public MainWindowPage
     static PageEntry Entry();
     // An opened installation shows the wiring group, the splitter and the time and buzzer columns.
     void installationOpened() override;
+    void shown(int pageIndex) override;
+    void subPageChanged(QTabWidget *pageControl, int index) override;
 
     TDM &dm() const { return m_dm; }
     QTabWidget *pageControl() const { return m_pageControl; }
@@ -63,6 +67,7 @@ class ZonesPage : public QWidget, public MainWindowPage
     InPlaceCombo *phoneCombo() const { return m_phoneCombo; }
     QGroupBox *wiringGroup() const { return m_wiringGroup; }
     QLabel *wiringImage() const { return m_image; }
+    RadioSensors *radioSensors() const { return m_sensors; }
     ComboChangeDispatch &dispatch() const { return *m_dispatch; }
 
     // The radio device that takes a zone (0: none) and the text naming it with its bound inputs.
@@ -112,6 +117,7 @@ class ZonesPage : public QWidget, public MainWindowPage
 
     TDM &m_dm;
     QPointer<QTabWidget> m_pageControl;
+    RadioSensors *m_sensors = nullptr;
     ComboChangeDispatch *m_dispatch = nullptr;
     std::unique_ptr<ComboChangeDispatch> m_ownDispatch;
     DBGrid *m_messagesGrid = nullptr;
@@ -150,3 +156,8 @@ int Get_Validate_type_Enable_DeviceRadio560(ds::Dataset &radio, int zona);
 QString Get_Name_and_association_zone_RadioDevice560(ds::Dataset &radio, int zona, int associated);
 // A clone of the radio slots showing the sensors only (`_ID` 25..56 and 85..116).
 std::unique_ptr<ds::Dataset> RadioSensorsView(ds::Dataset &radio);
+// A sensor slot of the panel series: `_ID` 25..56 or 85..116.
+bool IsRadioSensorSlot(int id);
+// The sensor filter on the radio slots, with its text ("_ID >= 25 and _ID <= 56 or _ID >= 85 and
+// _ID <= 116"), switched on; nothing when it is on already.
+void SetRadioSensorFilter(ds::Dataset &radio);
