@@ -1,5 +1,6 @@
 // Zone steps end to end: written from one installation to the panel emulator through the runner
-// over a real pseudo-terminal, read back into a fresh installation, compared field by field.
+// over a real pseudo-terminal, read back into a fresh installation, compared field by field; and the
+// zones page's whole script, radio devices included, both ways for 120 and 112 radio slots.
 //
 // What cannot survive the trip, and why:
 //   - an option text in no list (wiring type, function, siren, notification kind) goes out as the
@@ -14,12 +15,16 @@
 //   - for a model index outside 1..8 the option part is 32 bytes: the contact type, re-inclusion
 //     and adaptation values are not written, and a 32-byte reply leaves them as they were.
 #include "emulator/linkfixture.h"
+#include "emulator/livestatusimage.h"
 #include "link/scripts.h"
+#include "link/sections/radio560.h"
+#include "link/sections/sections.h"
 #include "link/sections/zones.h"
 #include "link/sections/zonescodec.h"
 #include "store/capacities.h"
 #include "store/factorydefaults.h"
 #include "store/picklists.h"
+#include "store/texttables.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +123,12 @@ class ZonesRoundTrip : public emu::LinkFixture, public ::testing::WithParamInter
         dm.AddDataSet(GetParam().index);
         emu::LinkFixture::SetUp();
         SetModel();
-        zones::RegisterZoneSections(link.Registry(), dm);
+        Register();
         panel.ConfigureFrom(link.Registry()); // the part lengths the codecs give
         UseSerial();
     }
+
+    virtual void Register() { zones::RegisterZoneSections(link.Registry(), dm); }
 
     void SetModel() { AddInstallation(GetParam().index, QStringLiteral("123456")); }
 
@@ -336,6 +343,201 @@ TEST_P(ZonesRoundTrip, ZoneStepsSurviveWhatTheirBytesCarry)
     }
     EXPECT_EQ(differences, expected);
 }
+
+// The zones page's whole script (command 1: peripherals, zone steps, the older radio links and the
+// radio devices 57..62) written from a seeded installation through the runner, then read into a fresh
+// one, for the LT560 (120 radio slots) and a model with 112. The panel owns what it learned and
+// measured: the device types (58, never written) and the levels (59, its own whatever the tool
+// writes); the labels of bound inputs are rebuilt from the zone and the type.
+class ZonesPageScript : public ZonesRoundTrip
+{
+  protected:
+    void Register() override
+    {
+        RegisterSections(link.Registry(), dm);
+        emu::LiveStatusDescription panelType; // the panel is of the installation's model
+        panelType.typeId = GetParam().index;
+        emu::ServeLiveStatus(panel, panelType);
+    }
+
+    static QStringList RadioFields()
+    {
+        QStringList f{"_Nome", "_Tipo", "_NomeDevice", "_ID_Radio"};
+        for (int k = 1; k <= 5; ++k)
+            f << QStringLiteral("_In%1").arg(k);
+        f << "_RemCrt_Switch"
+          << "_RemCrt_Sensibility"
+          << "_RemCrt_Led"
+          << "_RemCrt_TestMode"
+          << "_RemCrt_Buzzer"
+          << "_RemCrt_DoubleImp"
+          << "_RemCrt_Supervision"
+          << "_RemCrt_Tamper"
+          << "_RemCrt_User";
+        return f;
+    }
+
+    // A device of each kind in both halves; the last slot of the installation too.
+    void SeedRadio()
+    {
+        ds::Dataset &r = dm.CDSet_DeviceRadio560;
+        const int sensorTypes[] = {1, 2, 3, 5, 6, 7, 9};
+        const int slotCount = r.recordCount();
+        for (int id : {1, 21, 25, 26, 27, 28, 29, 30, 31, 57, 61, 81, 85, 100, slotCount}) {
+            r.setRecNo(id);
+            int type = 10;
+            if (id <= 20 || (id >= 61 && id <= 80)) type = 4;
+            if ((id >= 21 && id <= 24) || (id >= 81 && id <= 84)) type = 8;
+            if ((id >= 25 && id <= 56) || (id >= 85 && id <= 116)) type = sensorTypes[id % 7];
+            r.edit();
+            r.fieldByName("_Tipo").setInteger(type);
+            r.fieldByName("_NomeDevice").setString(RadioTypeNames().at(type));
+            r.fieldByName("_Nome").setString(QStringLiteral("DEV%1").arg(id));
+            r.fieldByName("_ID_Radio").setString(QStringLiteral("A1B2C3%1").arg(id, 4, 10, QLatin1Char('0')));
+            r.fieldByName("_In1").setInteger(id % 64 + 1);
+            r.fieldByName("_In2").setInteger(type == 4 || type <= 2 ? (id * 7) % 64 + 1 : 0);
+            r.fieldByName("_In3").setInteger(type == 1 ? 63 : 0);
+            r.fieldByName("_RemCrt_Switch").setInteger(id % 33);
+            r.fieldByName("_RemCrt_Sensibility").setInteger(id % 8);
+            r.fieldByName("_RemCrt_Led").setBoolean(id % 2 == 0);
+            r.fieldByName("_RemCrt_TestMode").setBoolean(id % 3 == 0);
+            r.fieldByName("_RemCrt_Buzzer").setBoolean(id % 4 == 0);
+            r.fieldByName("_RemCrt_DoubleImp").setBoolean(id % 5 == 0);
+            r.fieldByName("_RemCrt_Supervision").setBoolean(id % 2 == 1);
+            r.fieldByName("_RemCrt_Tamper").setBoolean(id % 3 == 1);
+            r.fieldByName("_RemCrt_User").setInteger(id % 10 + 1);
+            r.post();
+            if (type == 10) {
+                ds::Dataset &rows = dm.CDSet_Scenary;
+                rows.setRecNo(2);
+                rows.edit();
+                rows.fieldByName("_Scenary3").setBoolean(true);
+                rows.post();
+            }
+        }
+    }
+
+    // (record, field) -> value, with the keypads' scenario rows as "_Scenary" of record 1000 * r + row.
+    Snapshot TakeRadio()
+    {
+        Snapshot s;
+        ds::Dataset &r = dm.CDSet_DeviceRadio560;
+        for (int id = 1; id <= r.recordCount(); ++id) {
+            r.setRecNo(id);
+            for (const QString &f : RadioFields())
+                s[{id, f}] = Typed(r.fieldByName(f));
+            ds::Dataset &rows = dm.CDSet_Scenary;
+            for (rows.first(); !rows.eof(); rows.next()) {
+                QString bits;
+                for (int k = 1; k <= 4; ++k)
+                    bits += rows.fieldByName(QStringLiteral("_Scenary%1").arg(k)).asBoolean() ? u'1' : u'0';
+                s[{1000 * id + rows.recNo(), QStringLiteral("_Scenary")}] = bits;
+            }
+        }
+        return s;
+    }
+
+    void SetImage(int step, int part, int from, uint8_t value)
+    {
+        std::vector<uint8_t> bytes = panel.Part(step, part);
+        bytes.resize(64, 0);
+        for (int i = from; i < 64; ++i)
+            bytes[std::size_t(i)] = value;
+        panel.SetPart(step, part, bytes);
+    }
+};
+
+TEST_P(ZonesPageScript, RunsEndToEndBothWaysAndTheRadioDevicesComeBack)
+{
+    Seed();
+    SeedRadio();
+    const int slotCount = dm.CDSet_DeviceRadio560.recordCount();
+    ASSERT_EQ(slotCount, GetParam().index == PanelModelLT560 ? 120 : 112);
+    const Snapshot written = TakeRadio();
+    // The levels the panel measured.
+    std::vector<uint8_t> levels(128, 0);
+    for (int id = 1; id <= 128; ++id)
+        levels[std::size_t(id - 1)] = uint8_t(((id % 16) << 4) | ((id * 3) % 16));
+    for (int p = 0; p < 2; ++p)
+        panel.SetPart(59, p, std::vector<uint8_t>(levels.begin() + 64 * p, levels.begin() + 64 * (p + 1)));
+
+    const std::vector<uint8_t> script = *TransferScript(1, link.State());
+    EXPECT_EQ(Run(1, true), kStepEnd) << view.allProgressLines.join(u'\n').toStdString();
+    EXPECT_EQ(view.messages, QStringList{kSuccess});
+    EXPECT_TRUE(panel.Refused().empty());
+    // Every step of the script went out in order, each with all its parts; the types (58) not at all.
+    std::vector<std::pair<int, int>> expected{{0, 0}};
+    for (int p = 0; p < 7; ++p)
+        expected.emplace_back(1, p);
+    for (std::size_t i = 2; i < script.size() && script[i] != kStepEnd; ++i) {
+        if (script[i] == 58) continue;
+        for (int p = 0; p < StepTable(script[i])->parts; ++p)
+            expected.emplace_back(script[i], p);
+    }
+    std::vector<std::pair<int, int>> sent;
+    for (const emu::Request &q : panel.Requests())
+        sent.emplace_back(q.Step(), q.Part());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(panel.Part(59, 0), std::vector<uint8_t>(levels.begin(), levels.begin() + 64)); // kept
+    if (slotCount == 112) {
+        // Slots 113..120 have no record: their parts carry the fill only.
+        EXPECT_EQ(panel.Part(57, 29), std::vector<uint8_t>(64, 0x00));
+        EXPECT_EQ(panel.Part(61, 29), std::vector<uint8_t>(64, 0x30));
+        EXPECT_EQ(panel.Part(60, 14), std::vector<uint8_t>(64, 0x00));
+    }
+
+    // The panel knows the devices it learned; a 112-slot panel's bytes past its slotCount are noise.
+    std::vector<uint8_t> types(128, 0);
+    for (int id = 1; id <= slotCount; ++id)
+        types[std::size_t(id - 1)] = uint8_t(written.at({id, QStringLiteral("_Tipo")}).toInt());
+    for (int p = 0; p < 2; ++p)
+        panel.SetPart(58, p, std::vector<uint8_t>(types.begin() + 64 * p, types.begin() + 64 * (p + 1)));
+    if (slotCount == 112) {
+        for (int p : {28, 29}) {
+            SetImage(57, p, 0, 'G');
+            SetImage(61, p, 0, 'F');
+        }
+        SetImage(58, 1, 48, 3);
+        SetImage(60, 14, 0, 7);
+        for (int a = 0; a < 38; ++a)
+            SetImage(62, 2 * a + 1, 48, 0xFF);
+    }
+
+    const int first = dm.CDSet_Tarnovelle.recNo();
+    dm.AddDataSet(GetParam().index);
+    SetModel();
+    ASSERT_NE(dm.CDSet_Tarnovelle.recNo(), first);
+    view = emu::RecordingView();
+    EXPECT_EQ(Run(1, false), kStepEnd) << view.warnings.join("|").toStdString();
+    EXPECT_EQ(view.messages, QStringList{kSuccess});
+    ASSERT_EQ(dm.CDSet_DeviceRadio560.recordCount(), slotCount);
+
+    const Snapshot read = TakeRadio();
+    ASSERT_EQ(read.size(), written.size());
+    for (const auto &[key, value] : written)
+        EXPECT_EQ(read.at(key), value) << key.first << " " << key.second.toStdString();
+    ds::Dataset &r = dm.CDSet_DeviceRadio560;
+    for (int id = 1; id <= slotCount; ++id) {
+        r.setRecNo(id);
+        EXPECT_EQ(r.fieldByName("_Segnale").asInteger(), levels[std::size_t(id - 1)] >> 4) << id;
+        EXPECT_EQ(r.fieldByName("_Batt").asInteger(), levels[std::size_t(id - 1)] & 0x0F) << id;
+        const int type = r.fieldByName("_Tipo").asInteger();
+        for (int k = 1; k <= 5; ++k) {
+            const int zone = r.fieldByName(QStringLiteral("_In%1").arg(k)).asInteger();
+            const QString label = zone > 0 && zone <= NumIngressi
+                                      ? radio::ZoneInputLabel(zone, GetNameAssociateInput560(type, k - 1))
+                                      : QString();
+            EXPECT_EQ(r.fieldByName(QStringLiteral("_Input%1").arg(k)).asString(), label) << id << "/" << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ZonesPageScript,
+                         ::testing::Values(Model{"Lt560", PanelModelLT560, PanelModelLT560},
+                                           Model{"Slots112", 2, 2}),
+                         [](const ::testing::TestParamInfo<Model> &info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Models, ZonesRoundTrip,
                          ::testing::Values(Model{"Lt560", PanelModelLT560, PanelModelLT560},
