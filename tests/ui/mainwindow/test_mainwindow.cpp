@@ -16,6 +16,7 @@
 #include "ui/mainwindow/mainwindowpages.h"
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/mainwindow/styles.h"
+#include "ui/pages/pendingpages.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -594,13 +595,15 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
 
 TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
 {
-    // A page as page code builds it: a splitter holding a grid, both named as in the window's design
-    // (the radio page's, not built yet).
+    // A page as page code builds it: a splitter holding a grid, both named as a row of the refits of
+    // the pages not built yet gives them.
+    if (PendingSplitterRefits().empty()) GTEST_SKIP() << "every page binds its own splitters";
+    const PendingSplitter &row = PendingSplitterRefits().front();
     QWidget *page = form->TabSheet(8);
     auto *splitter = new QSplitter(page);
-    splitter->setObjectName(QStringLiteral("Splitter19"));
+    splitter->setObjectName(QString::fromLatin1(row.splitter));
     auto *grid = new DBGrid(splitter);
-    grid->setObjectName(QStringLiteral("DBGrid48"));
+    grid->setObjectName(QString::fromLatin1(row.grids.front()));
     grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true},
                       {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
     auto *other = new QWidget(splitter);
