@@ -1,7 +1,6 @@
 #include "ui/pages/eventlog/eventlogpage.h"
 
 #include "dataset/dataset.h"
-#include "platform/localeinfo.h"
 #include "platform/safefile.h"
 #include "platform/ui/dialogs.h"
 #include "store/datamodule.h"
@@ -182,14 +181,15 @@ EventLogPage::EventLogPage(PageHost &host, QWidget *parent)
     m_grid = new DBGrid(box);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setDataSource(&m_dm.DataSource_Log);
+    // Titles come with the main window's texts.
     std::vector<GridColumn> columns{
-        {QStringLiteral("_ColorEvent"), QStringLiteral(" "), 15, true},
-        {QStringLiteral("_ID"), QStringLiteral("N°"), 25},
-        {QStringLiteral("_Categoria1"), QStringLiteral("TIPO DE EVENTO"), 200},
-        {QStringLiteral("_IDEvento1"), QStringLiteral("DESCRIPCIÓN DEL EVENTO"), 200},
-        {QStringLiteral("_Arg1"), QStringLiteral("OBJECTO"), 200},
-        {kDateField, QStringLiteral("FECHA") + GetDateSeparator() + QStringLiteral("HORA"), 200},
-        {QStringLiteral("_Reading1"), QStringLiteral("LEIDO"), 200},
+        {QStringLiteral("_ColorEvent"), QString(), 15, true},
+        {QStringLiteral("_ID"), QString(), 25},
+        {QStringLiteral("_Categoria1"), QString(), 200},
+        {QStringLiteral("_IDEvento1"), QString(), 200},
+        {QStringLiteral("_Arg1"), QString(), 200},
+        {kDateField, QString(), 200},
+        {QStringLiteral("_Reading1"), QString(), 200},
     };
     for (GridColumn &c : columns)
         c.alignment = Qt::AlignHCenter;

@@ -13,18 +13,19 @@
 
 namespace {
 
-QGroupBox *Group(QWidget *parent, const char *name, const char *title)
+// Captions come with the main window's texts.
+QGroupBox *Group(QWidget *parent, const char *name)
 {
-    auto *g = new QGroupBox(QString::fromUtf8(title), parent);
+    auto *g = new QGroupBox(parent);
     g->setObjectName(QString::fromLatin1(name));
     auto *l = new QFormLayout(g);
     l->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     return g;
 }
 
-QLabel *Label(QWidget *parent, const char *name, const char *text)
+QLabel *Label(QWidget *parent, const char *name)
 {
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -109,42 +110,37 @@ ReportingEditors::ReportingEditors(TDM &dm, QWidget *sheet) : QObject(sheet)
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(4, 4, 4, 4);
 
-    QGroupBox *g75 = Group(area, "GroupBox75", "IP-DOMINIO/PUERTO");
+    QGroupBox *g75 = Group(area, "GroupBox75");
     auto *f75 = static_cast<QFormLayout *>(g75->layout());
-    f75->addRow(Label(g75, "Label22", "IP:"),
+    f75->addRow(Label(g75, "Label22"),
                 Edit(g75, "DBEdit_Net_RemoteAddress1", src, "_Net_GPRS_RemoteAddress1"));
-    f75->addRow(Label(g75, "Label23", "PUERTO:"),
-                Edit(g75, "DBEdit_Net_RemotePort1", src, "_Net_GPRS_RemotePort1"));
+    f75->addRow(Label(g75, "Label23"), Edit(g75, "DBEdit_Net_RemotePort1", src, "_Net_GPRS_RemotePort1"));
     f75->addRow(QStringLiteral("PROTOCOLO:"),
                 Choice(g75, "DBRadioGroup_Net_IP1Proto", src, "_Net_GPRS_IP1Proto", ProtocolTexts()));
-    f75->addRow(Label(g75, "Label24", "IP:(Backup)"),
+    f75->addRow(Label(g75, "Label24"),
                 Edit(g75, "DBEdit_Net_RemoteAddress2", src, "_Net_GPRS_RemoteAddress2"));
-    f75->addRow(Label(g75, "Label25", "PUERTO:(Backup)"),
-                Edit(g75, "DBEdit_Net_RemotePort2", src, "_Net_GPRS_RemotePort2"));
+    f75->addRow(Label(g75, "Label25"), Edit(g75, "DBEdit_Net_RemotePort2", src, "_Net_GPRS_RemotePort2"));
     f75->addRow(QStringLiteral("PROTOCOLO:"),
                 Choice(g75, "DBRadioGroup_Net_IP2Proto", src, "_Net_GPRS_IP2Proto", ProtocolTexts()));
-    f75->addRow(Label(g75, "Label30", "TIEMPO DE SESION(Sec.):"),
+    f75->addRow(Label(g75, "Label30"),
                 Numbers(g75, "DBComboBox_Net_Session", src, "_Net_GPRS_Session_Timeout", SessionTimes()));
     f75->addRow(
         Choice(g75, "DBRadioGroup_Net_Codifica", src, "_Net_ADEMCO_Codifica", CodingTexts(), "CODIFICACIÓN"));
     grid->addWidget(g75, 0, 0, 2, 1);
 
-    QGroupBox *g127 = Group(area, "GroupBox127", "JQV LIFE TEST MONITOR");
+    QGroupBox *g127 = Group(area, "GroupBox127");
     auto *f127 = static_cast<QFormLayout *>(g127->layout());
-    f127->addRow(Label(g127, "Label26", "IP:"),
+    f127->addRow(Label(g127, "Label26"),
                  Edit(g127, "DBEdit_Net_MonitorAddress", src, "_Net_GPRS_MonitorAddress"));
-    f127->addRow(Label(g127, "Label27", "PUERTO:"),
-                 Edit(g127, "DBEdit_Net_MonitorPort", src, "_Net_GPRS_MonitorPort"));
-    f127->addRow(Label(g127, "Label28", "ID:"),
-                 Edit(g127, "DBEdit_Net_MonitorID", src, "_Net_GPRS_Monitor_ID"));
-    f127->addRow(
-        Label(g127, "Label29", "INTERVALO(Min.):"),
-        Numbers(g127, "DBComboBox_Net_MonitorTime", src, "_Net_GPRS_Monitor_Timeout", MonitorTimes()));
+    f127->addRow(Label(g127, "Label27"), Edit(g127, "DBEdit_Net_MonitorPort", src, "_Net_GPRS_MonitorPort"));
+    f127->addRow(Label(g127, "Label28"), Edit(g127, "DBEdit_Net_MonitorID", src, "_Net_GPRS_Monitor_ID"));
+    f127->addRow(Label(g127, "Label29"), Numbers(g127, "DBComboBox_Net_MonitorTime", src,
+                                                 "_Net_GPRS_Monitor_Timeout", MonitorTimes()));
     grid->addWidget(g127, 0, 1);
 
-    QGroupBox *g128 = Group(area, "GroupBox128", "PHONE NUM. (SMS BACKUP)");
+    QGroupBox *g128 = Group(area, "GroupBox128");
     static_cast<QFormLayout *>(g128->layout())
-        ->addRow(Label(g128, "Label31", "N°:"), Edit(g128, "DBEdit_Net_SMS", src, "_Net_GPRS_SMS"));
+        ->addRow(Label(g128, "Label31"), Edit(g128, "DBEdit_Net_SMS", src, "_Net_GPRS_SMS"));
     grid->addWidget(g128, 1, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);

@@ -157,22 +157,22 @@ PageEntry OutputsPage::Entry()
 
 void OutputsPage::build(QTabWidget *host)
 {
+    // Sub-page captions come with the main window's texts.
     const struct
     {
         const char *sheet;
         QWidget *content;
-        const char *caption;
-    } places[] = {{"TabSheet_Uscite_Messaggi", buildMessages(), "Mensajes"},
-                  {"TabSheet_Uscite_Funzione", buildFunctions(), "Funcion/Forma de trabajo"},
-                  {"TabSheet_Uscite_Telefoni", buildPhones(), "Enlace Telefonos"},
-                  {"TabSheet_Uscite_Associazione", buildAssociation(), "Asociacion"}};
+    } places[] = {{"TabSheet_Uscite_Messaggi", buildMessages()},
+                  {"TabSheet_Uscite_Funzione", buildFunctions()},
+                  {"TabSheet_Uscite_Telefoni", buildPhones()},
+                  {"TabSheet_Uscite_Associazione", buildAssociation()}};
     if (host) {
         m_pageControl = host;
         for (const auto &p : places) {
             if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
                 addToSheet(sheet, p.content);
             else
-                host->addTab(p.content, QString::fromUtf8(p.caption));
+                host->addTab(p.content, QString());
         }
         // The page itself only coordinates; its contents live in the host's sub-pages.
         setFixedSize(0, 0);
@@ -188,7 +188,7 @@ void OutputsPage::build(QTabWidget *host)
         auto *sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(p.sheet));
         addToSheet(sheet, p.content);
-        m_pageControl->addTab(sheet, QString::fromUtf8(p.caption));
+        m_pageControl->addTab(sheet, QString());
     }
 }
 
@@ -207,11 +207,10 @@ QWidget *OutputsPage::buildMessages()
     };
     words->extraWidth = 4;
     words->focusOnShow = true;
-    std::vector<GridColumn> messageColumns = {column("_ID", "SALIDAS", 82, GridColumnKind::Text, true)};
+    std::vector<GridColumn> messageColumns = {column("_ID", "", 82, GridColumnKind::Text, true)};
     for (int k = 1; k <= 4; ++k) {
         GridColumn c = column("", "", 200, GridColumnKind::Option);
         c.fieldName = QStringLiteral("_Msg%1").arg(k);
-        c.title = QStringLiteral("MENSAJE %1").arg(k);
         c.option = words;
         messageColumns.push_back(c);
     }
@@ -242,13 +241,13 @@ QWidget *OutputsPage::buildFunctions()
     m_functionsGrid->setDataSource(&m_dm.DataSource_Uscite);
     m_functionsGrid->setColumns({
         column("_ID", "", 20, GridColumnKind::Text, true),
-        column("_Nome", "SALIDAS", 147),
-        column("_FunzioneUscita", "FUNCIONES", 140, GridColumnKind::Option),
-        column("_CondFunzionamento", "CONDICION DE OPERACION", 140, GridColumnKind::Option),
-        column("_PulseDuration", "LONGITUD DE PULSO", 140),
-        column("_PulseDelay", "RETARDO DEL PULSO", 140),
-        column("_Polarita", "POLARIDAD", 140, GridColumnKind::Option),
-        column("_AutoReset", "AUTO RESET", 140, GridColumnKind::Check),
+        column("_Nome", "", 147),
+        column("_FunzioneUscita", "", 140, GridColumnKind::Option),
+        column("_CondFunzionamento", "", 140, GridColumnKind::Option),
+        column("_PulseDuration", "", 140),
+        column("_PulseDelay", "", 140),
+        column("_Polarita", "", 140, GridColumnKind::Option),
+        column("_AutoReset", "", 140, GridColumnKind::Check),
     });
     m_functionsGrid->setMultiSelect(true);
     m_functionsGrid->setRowNumbering(true);
@@ -283,11 +282,10 @@ QWidget *OutputsPage::buildPhones()
     m_phonesGrid->setObjectName(QStringLiteral("DBGrid29"));
     m_phonesGrid->setDataSource(&m_dm.DataSource_Uscite);
     std::vector<GridColumn> cols = {column("_ID", "", 20, GridColumnKind::Text, true),
-                                    column("_Nome", "SALIDAS", 126, GridColumnKind::Text, true)};
+                                    column("_Nome", "", 126, GridColumnKind::Text, true)};
     for (int k = 1; k <= 8; ++k) {
         GridColumn c = column("", "", 110, GridColumnKind::Check);
         c.fieldName = QStringLiteral("_AssociaTel%1").arg(k);
-        c.title = QStringLiteral("TELEFONO %1").arg(k);
         // The title of phone column k is the name of phone book entry k (empty when there is none).
         c.dynamicTitle = [this, k] { return Get_Name_Table(m_dm.CDSet_Phone, QStringLiteral("_Nome"), k); };
         c.cellEnabled = [](const GridRow &row) {
@@ -360,7 +358,6 @@ QWidget *OutputsPage::buildAssociation()
 
     auto *outputsBox = new QGroupBox(split);
     outputsBox->setObjectName(QStringLiteral("GroupBox73"));
-    outputsBox->setTitle(QStringLiteral("SALIDAS"));
     auto *ol = new QVBoxLayout(outputsBox);
     m_outputsGrid = new DBGrid(outputsBox);
     m_outputsGrid->setObjectName(QStringLiteral("DBGrid45"));
@@ -380,32 +377,30 @@ QWidget *OutputsPage::buildAssociation()
     m_associationGroup->setObjectName(QStringLiteral("GroupBox26"));
     auto *al = new QVBoxLayout(m_associationGroup);
     m_zonesGroup = buildLinkGroup("GroupBox10", "ActionToolBar6", "Splitter9", m_zonesGrid, m_zoneLinksGrid);
-    m_zonesGroup->setTitle(QStringLiteral("ENLACE ZONAS"));
     m_zoneTools = m_zonesGroup->findChild<QToolBar *>(QStringLiteral("ActionToolBar6"));
     m_zonesGrid->setObjectName(QStringLiteral("DBGrid19"));
     m_zonesGrid->setDataSource(&m_dm.DataSource_Ingressi);
     m_zonesGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                             column("_Nome", "ZONAS", 200, GridColumnKind::Text, true)});
+                             column("_Nome", "", 200, GridColumnKind::Text, true)});
     m_zonesGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_zonesGrid, c); });
     m_zoneLinksGrid->setObjectName(QStringLiteral("DBGrid20"));
     m_zoneLinksGrid->setDataSource(&m_dm.DataSource_InLink);
     m_zoneLinksGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                                 column("_Nome", "ENLACE ZONAS", 200, GridColumnKind::Text, true)});
+                                 column("_Nome", "", 200, GridColumnKind::Text, true)});
     m_zoneLinksGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_zoneLinksGrid, c); });
     al->addWidget(m_zonesGroup);
 
     m_usersGroup = buildLinkGroup("GroupBox61", "ActionToolBar8", "Splitter17", m_usersGrid, m_userLinksGrid);
-    m_usersGroup->setTitle(QStringLiteral("ENLACE USUARIOS"));
     m_userTools = m_usersGroup->findChild<QToolBar *>(QStringLiteral("ActionToolBar8"));
     m_usersGrid->setObjectName(QStringLiteral("DBGrid23"));
     m_usersGrid->setDataSource(&m_dm.DataSource_Utenti);
     m_usersGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                             column("_Nome", "USUARIOS", 210, GridColumnKind::Text, true)});
+                             column("_Nome", "", 210, GridColumnKind::Text, true)});
     m_usersGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_usersGrid, c); });
     m_userLinksGrid->setObjectName(QStringLiteral("DBGrid24"));
     m_userLinksGrid->setDataSource(&m_dm.DataSource_UserLink);
     m_userLinksGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                                 column("_Nome", "ENLACE USUARIOS", 210, GridColumnKind::Text, true)});
+                                 column("_Nome", "", 210, GridColumnKind::Text, true)});
     m_userLinksGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_userLinksGrid, c); });
     al->addWidget(m_usersGroup);
     al->addStretch(1);

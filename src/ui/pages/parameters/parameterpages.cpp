@@ -34,7 +34,7 @@ QFormLayout *form(QGroupBox *g)
     return static_cast<QFormLayout *>(g->layout());
 }
 
-QLabel *label(QWidget *parent, const char *name, const char *text)
+QLabel *label(QWidget *parent, const char *name, const char *text = "")
 {
     auto *l = new QLabel(utf8(text), parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -43,7 +43,7 @@ QLabel *label(QWidget *parent, const char *name, const char *text)
 }
 
 DBCheckBox *box(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
-                const char *caption)
+                const char *caption = "")
 {
     auto *b = new DBCheckBox(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -252,28 +252,26 @@ void ParameterPages::buildTamper(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g76 = group(p, "GroupBox76", "TAMPER  AP");
+    QGroupBox *g76 = group(p, "GroupBox76");
     form(g76)->addRow(combo(g76, "DBComboBox18", src, "_TipoTamperLinea", {}));
-    form(g76)->addRow(label(g76, "Label8", "HABILITADO"), onOffBox(g76, "DBCheckBox35", src, "_TamperLinea"));
+    form(g76)->addRow(label(g76, "Label8"), onOffBox(g76, "DBCheckBox35", src, "_TamperLinea"));
     grid.add(g76);
 
-    QGroupBox *g68 = group(p, "GroupBox68", "ARMADO RAPIDO");
+    QGroupBox *g68 = group(p, "GroupBox68");
     form(g68)->addRow(onOffBox(g68, "DBCheckBox16", src, "_InserimentoRapido"));
     grid.add(g68);
 
-    QGroupBox *g37 = group(p, "GroupBox37", "SPEAKERPHONE");
+    QGroupBox *g37 = group(p, "GroupBox37");
     form(g37)->addRow(onOffBox(g37, "DBCheckBox38", src, "_VivaVoce"));
     grid.add(g37);
 
-    QGroupBox *g9 = group(p, "GroupBox9", "MANTENIMIENTO ");
+    QGroupBox *g9 = group(p, "GroupBox9");
     form(g9)->addRow(onOffBox(g9, "DBCheckBox6", src, "_Manutenzione"));
     grid.add(g9);
 
     QGroupBox *g135 = group(p, "GroupBox135");
-    form(g135)->addRow(label(g135, "Label15", "TAMPER SISTEMA"),
-                       onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
-    form(g135)->addRow(label(g135, "Label20", "TAMPER PERIFERICOS"),
-                       onOffBox(g135, "DBCheckBox17", src, "_TamperPeriferiche"));
+    form(g135)->addRow(label(g135, "Label15"), onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
+    form(g135)->addRow(label(g135, "Label20"), onOffBox(g135, "DBCheckBox17", src, "_TamperPeriferiche"));
     grid.add(g135);
 }
 
@@ -283,44 +281,40 @@ void ParameterPages::buildSiren(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g126 = group(p, "GroupBox126", "SIRENA EN TECLADO");
+    QGroupBox *g126 = group(p, "GroupBox126");
     form(g126)->addRow(onOffBox(g126, "DBCheckBox19", src, "_SirenaInTastiera"));
     grid.add(g126);
 
-    QGroupBox *g140 = group(p, "GroupBox140", "Activar");
-    QGroupBox *g141 = group(g140, "GroupBox141", "SIRENA CABLE");
+    QGroupBox *g140 = group(p, "GroupBox140");
+    QGroupBox *g141 = group(g140, "GroupBox141");
     QGroupBox *g134 = group(g141, "GroupBox134");
-    form(g134)->addRow(label(g134, "Label7", "DURACIÓN SIRENA(Sec.)"),
-                       combo(g134, "DBComboBox17", src, "_TempoSirena", Numbers(240)));
-    form(g134)->addRow(label(g134, "Label4", "CICLOS DE SIRENA"),
-                       combo(g134, "DBComboBox16", src, "_CicliSirena", Numbers(32)));
-    form(g134)->addRow(label(g134, "Label3", "PAUSA DE SIRENA(Sec.)"),
-                       combo(g134, "DBComboBox15", src, "_PausaSirena", Numbers(240)));
+    form(g134)->addRow(label(g134, "Label7"), combo(g134, "DBComboBox17", src, "_TempoSirena", Numbers(240)));
+    form(g134)->addRow(label(g134, "Label4"), combo(g134, "DBComboBox16", src, "_CicliSirena", Numbers(32)));
+    form(g134)->addRow(label(g134, "Label3"), combo(g134, "DBComboBox15", src, "_PausaSirena", Numbers(240)));
     form(g141)->addRow(g134);
-    QGroupBox *g142 = group(g140, "GroupBox142", "SIRENa INALAMBRICA");
-    form(g142)->addRow(box(g142, "DBCheckBox114", src, "_InsVisivo", "Arming/Disarming Visual"));
-    form(g142)->addRow(box(g142, "DBCheckBox115", src, "_InsSonoro", "Arming/Disarming Sonido"));
-    form(g142)->addRow(box(g142, "DBCheckBox116", src, "_MemVisiva", "Memoria Alarma"));
-    DBCheckBox *hidden = box(g142, "DBCheckBox117", src, "_MemSonora", "Memoria Alarma");
+    QGroupBox *g142 = group(g140, "GroupBox142");
+    form(g142)->addRow(box(g142, "DBCheckBox114", src, "_InsVisivo"));
+    form(g142)->addRow(box(g142, "DBCheckBox115", src, "_InsSonoro"));
+    form(g142)->addRow(box(g142, "DBCheckBox116", src, "_MemVisiva"));
+    DBCheckBox *hidden = box(g142, "DBCheckBox117", src, "_MemSonora");
     form(g142)->addRow(hidden);
     hidden->hide();
     form(g140)->addRow(g141);
     form(g140)->addRow(g142);
     grid.add(g140);
 
-    QGroupBox *g131 = group(p, "GroupBox131", "SQUAWK");
-    QGroupBox *g103 = group(g131, "GroupBox103", "LOCAL");
+    QGroupBox *g131 = group(p, "GroupBox131");
+    QGroupBox *g103 = group(g131, "GroupBox103");
     const char *const local[8] = {"DBCheckBox21", "DBCheckBox22", "DBCheckBox23", "DBCheckBox24",
                                   "DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28"};
     const char *const remote[8] = {"DBCheckBox29", "DBCheckBox30", "DBCheckBox31", "DBCheckBox32",
                                    "DBCheckBox33", "DBCheckBox41", "DBCheckBox48", "DBCheckBox49"};
-    QGroupBox *g133 = group(g131, "GroupBox133", "REMOTO");
+    QGroupBox *g133 = group(g131, "GroupBox133");
     for (int k = 0; k < 8; ++k) {
-        const QByteArray caption = QStringLiteral("Partición.%1").arg(k + 1).toUtf8();
         const QByteArray lf = QStringLiteral("_Sqk_Local_Pz%1").arg(k + 1).toLatin1();
         const QByteArray rf = QStringLiteral("_Sqk_Remote_Pz%1").arg(k + 1).toLatin1();
-        form(g103)->addRow(box(g103, local[k], src, lf.constData(), caption.constData()));
-        form(g133)->addRow(box(g133, remote[k], src, rf.constData(), caption.constData()));
+        form(g103)->addRow(box(g103, local[k], src, lf.constData()));
+        form(g133)->addRow(box(g133, remote[k], src, rf.constData()));
     }
     auto *squawkRow = new QWidget(g131);
     auto *sl = new QGridLayout(squawkRow);
@@ -328,7 +322,7 @@ void ParameterPages::buildSiren(QWidget *s)
     sl->addWidget(g103, 0, 0);
     sl->addWidget(g133, 0, 1);
     form(g131)->addRow(squawkRow);
-    QGroupBox *g136 = group(g131, "GroupBox136", "RETARDO SQUAWK");
+    QGroupBox *g136 = group(g131, "GroupBox136");
     form(g136)->addRow(combo(g136, "DBComboBox39", src, "_Sqk_Time", SquawkTimeTexts().items()));
     form(g131)->addRow(g136);
     grid.add(g131);
@@ -344,19 +338,19 @@ void ParameterPages::buildEn50131(QWidget *s)
     form(en)->addRow(onOffBox(en, "DBCheckBox39", src, "_EN50131"));
     grid.add(en);
 
-    QGroupBox *g50 = group(p, "GroupBox50", "CICLOS DE AUTOEXCLUSION");
+    QGroupBox *g50 = group(p, "GroupBox50");
     form(g50)->addRow(combo(g50, "DBComboBox23", src, "_CicliAutoesc", Numbers(10)));
     grid.add(g50);
 
-    QGroupBox *g53 = group(p, "GroupBox53", "MOSTRAR ESTADO");
+    QGroupBox *g53 = group(p, "GroupBox53");
     form(g53)->addRow(onOffBox(g53, "DBCheckBox11", src, "_VisualizzaStatoImp"));
     grid.add(g53);
 
-    QGroupBox *g106 = group(p, "GroupBox106", "MOSTRAR ZONA");
+    QGroupBox *g106 = group(p, "GroupBox106");
     form(g106)->addRow(onOffBox(g106, "DBCheckBox10", src, "_VisualizzaZone"));
     grid.add(g106);
 
-    QGroupBox *g101 = group(p, "GroupBox101", "TIEMPO FALLA VAC(min.)");
+    QGroupBox *g101 = group(p, "GroupBox101");
     form(g101)->addRow(combo(g101, "DBComboBox22", src, "_TimeNo220", Numbers(240)));
     grid.add(g101);
 
@@ -371,35 +365,32 @@ void ParameterPages::buildDialer(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g100 = group(p, "GroupBox100", "AUTOTEST (h)");
-    form(g100)->addRow(label(g100, "Label44", "HORAS"),
+    QGroupBox *g100 = group(p, "GroupBox100");
+    form(g100)->addRow(label(g100, "Label44"),
                        combo(g100, "DBComboBox19", src, "_LifeTestHourStart", Numbers(23)));
-    form(g100)->addRow(label(g100, "Label48", "MINUTOS."),
+    form(g100)->addRow(label(g100, "Label48"),
                        combo(g100, "DBComboBox51", src, "_LifeTestMinStart", Numbers(59)));
     grid.add(g100);
 
-    QGroupBox *g1 = group(p, "GroupBox1", "INTERVALO");
-    form(g1)->addRow(label(g1, "Label45", "DIAS"),
-                     combo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
-    form(g1)->addRow(label(g1, "Label46", "HORAS"),
-                     combo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
-    form(g1)->addRow(label(g1, "Label47", "MINUTOS"),
-                     combo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
+    QGroupBox *g1 = group(p, "GroupBox1");
+    form(g1)->addRow(label(g1, "Label45"), combo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
+    form(g1)->addRow(label(g1, "Label46"), combo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
+    form(g1)->addRow(label(g1, "Label47"), combo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
     grid.add(g1);
 
-    QGroupBox *g99 = group(p, "GroupBox99", "NÚMERO RINGS");
+    QGroupBox *g99 = group(p, "GroupBox99");
     form(g99)->addRow(combo(g99, "DBComboBox20", src, "_SquilliRisposta", Numbers(10)));
     grid.add(g99);
 
-    QGroupBox *g98 = group(p, "GroupBox98", "RETARDO ENTRE EVENTOS(Sec.)");
+    QGroupBox *g98 = group(p, "GroupBox98");
     form(g98)->addRow(combo(g98, "DBComboBox21", src, "_DelayEventi", Numbers(240)));
     grid.add(g98);
 
-    QGroupBox *g86 = group(p, "GroupBox86", "HABILITAR RING");
+    QGroupBox *g86 = group(p, "GroupBox86");
     form(g86)->addRow(onOffBox(g86, "DBCheckBox37", src, "_SquilloPassante"));
     grid.add(g86);
     g86->hide();
-    QGroupBox *g94 = group(p, "GroupBox94", "ACEPTAR LLAMADAS");
+    QGroupBox *g94 = group(p, "GroupBox94");
     form(g94)->addRow(onOffBox(g94, "DBCheckBox36", src, "_AccettaChiamate"));
     grid.add(g94);
     g94->hide();
@@ -411,10 +402,10 @@ void ParameterPages::buildRadio(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
     grid.add(radioGroup(p, "DBRadioGroup4", src, "_TipoApprendimento"));
-    QGroupBox *g77 = group(p, "GroupBox77", "SATURACIÓN RADIO");
+    QGroupBox *g77 = group(p, "GroupBox77");
     form(g77)->addRow(onOffBox(g77, "DBCheckBox40", src, "_SaturazioneRadio"));
     grid.add(g77);
-    QGroupBox *g11 = group(p, "GroupBox11", "RUIDO RADIO");
+    QGroupBox *g11 = group(p, "GroupBox11");
     form(g11)->addRow(onOffBox(g11, "DBCheckBox2", src, "_DisturboRadio"));
     grid.add(g11);
 }
@@ -423,7 +414,7 @@ void ParameterPages::buildDateTime(QWidget *s)
 {
     SheetGrid grid(s, 3);
     QGroupBox *g156 = group(grid.parent(), "GroupBox156");
-    form(g156)->addRow(box(g156, "DBCheckBox82", &m_dm.DataSource_ParVari, "_Ora_legale", "LEGAL HOURS"));
+    form(g156)->addRow(box(g156, "DBCheckBox82", &m_dm.DataSource_ParVari, "_Ora_legale"));
     grid.add(g156);
 }
 
@@ -438,22 +429,21 @@ void ParameterPages::buildArmingBlock(QWidget *s)
     const struct
     {
         const char *group;
-        const char *title;
         const char *box;
         const char *field;
     } blocks[] = {
-        {"GroupBox91", "FALLA DE VAC", "DBCheckBox42", "_BLKNO220"},
-        {"GroupBox92", "BATERÍA", "DBCheckBox43", "_BLKbatteria"},
-        {"GroupBox97", "FALLA SEÑAL GSM", "DBCheckBox47", "_BLKGSM"},
-        {"GroupBox55", "FALLA LINEA TELEFONICA", "DBCheckBox7", "_BLKPSTN"},
-        {"GroupBox102", "ARMADO BLOQUEADO POR INACTIVIDAD INALÁMBRICA", "DBCheckBox107", "_BLKNORadioActiv"},
-        {"GroupBox119", "FALLA DE INTERCONEXION", "DBCheckBox12", "_BLKGuastoInterconnessione"},
-        {"GroupBox96", "TAMPER PERIFERICO", "DBCheckBox46", "_BLKTamperPeriferica"},
-        {"GroupBox95", "TAMPER LINEA", "DBCheckBox45", "_BLKTamperLinea"},
-        {"GroupBox93", "TAMPER", "DBCheckBox44", "_BLKTamper"},
+        {"GroupBox91", "DBCheckBox42", "_BLKNO220"},
+        {"GroupBox92", "DBCheckBox43", "_BLKbatteria"},
+        {"GroupBox97", "DBCheckBox47", "_BLKGSM"},
+        {"GroupBox55", "DBCheckBox7", "_BLKPSTN"},
+        {"GroupBox102", "DBCheckBox107", "_BLKNORadioActiv"},
+        {"GroupBox119", "DBCheckBox12", "_BLKGuastoInterconnessione"},
+        {"GroupBox96", "DBCheckBox46", "_BLKTamperPeriferica"},
+        {"GroupBox95", "DBCheckBox45", "_BLKTamperLinea"},
+        {"GroupBox93", "DBCheckBox44", "_BLKTamper"},
     };
     for (const auto &b : blocks) {
-        QGroupBox *g = group(p, b.group, b.title);
+        QGroupBox *g = group(p, b.group);
         form(g)->addRow(onOffBox(g, b.box, src, b.field));
         grid.add(g);
     }
@@ -468,13 +458,13 @@ void ParameterPages::buildPstn(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g56 = group(p, "GroupBox56", "CONTROL DE LINEA");
+    QGroupBox *g56 = group(p, "GroupBox56");
     form(g56)->addRow(onOffBox(g56, "DBCheckBox8", src, "_PSTN_LineControl"));
     grid.add(g56);
 
-    QGroupBox *g36 = group(p, "GroupBox36", "VERIFICA TONO DIAL");
+    QGroupBox *g36 = group(p, "GroupBox36");
     form(g36)->addRow(onOffBox(g36, "DBCheckBox4", src, "_PSTN_DialtoneControl"));
-    form(g36)->addRow(label(g36, "Label43", "Esperando marcación"),
+    form(g36)->addRow(label(g36, "Label43"),
                       combo(g36, "DBComboBox41", src, "_PSTN_CallDelay", CallDelayTexts().items()));
     grid.add(g36);
 
@@ -482,29 +472,29 @@ void ParameterPages::buildPstn(QWidget *s)
     form(g29)->addRow(onOffBox(g29, "DBCheckBox3", src, "_PSTN_Notify"));
     grid.add(g29);
 
-    QGroupBox *g46 = group(p, "GroupBox46", "ADEMCO CALL");
+    QGroupBox *g46 = group(p, "GroupBox46");
     form(g46)->addRow(combo(g46, "DBComboBox8", src, "_PSTN_ContactIdPriority", {}));
     grid.add(g46);
 
-    QGroupBox *g45 = group(p, "GroupBox45", "LLAMAD DE VOZ");
+    QGroupBox *g45 = group(p, "GroupBox45");
     form(g45)->addRow(combo(g45, "DBComboBox4", src, "_PSTN_VoicePriority", {}));
     grid.add(g45);
     g45->hide();
 
-    QGroupBox *g80 = group(p, "GroupBox80", "SKYP RESPUESTA MAQUINA");
+    QGroupBox *g80 = group(p, "GroupBox80");
     form(g80)->addRow(
         combo(g80, "DBComboBox27", src, "_PSTN_SkypSegretery", AnswerMachineSkipTexts().items()));
     grid.add(g80);
 
-    QGroupBox *g105 = group(p, "GroupBox105", "AMPLITUD DTMF EN PSTN");
+    QGroupBox *g105 = group(p, "GroupBox105");
     form(g105)->addRow(combo(g105, "DBComboBox26", src, "_PSTN_AmpDTMF", {"0", "1"}));
     grid.add(g105);
 
-    QGroupBox *g52 = group(p, "GroupBox52", "PAUSA RINGBACK");
+    QGroupBox *g52 = group(p, "GroupBox52");
     form(g52)->addRow(combo(g52, "DBComboBox25", src, "_PSTN_PauseRingB", RingbackPauseTexts().items()));
     grid.add(g52);
 
-    QGroupBox *g47 = group(p, "GroupBox47", "VERIFICAR RINGBACK");
+    QGroupBox *g47 = group(p, "GroupBox47");
     form(g47)->addRow(onOffBox(g47, "DBCheckBox5", src, "_PSTN_CtrlRingB"));
     grid.add(g47);
 }
@@ -525,53 +515,51 @@ void ParameterPages::buildNetwork(QWidget *s)
     form(g116)->addRow(QStringLiteral("GPRS"), m_gprs);
     grid.add(g116);
 
-    QGroupBox *g121 = group(p, "GroupBox121", "CONFIGURACION LAN");
+    QGroupBox *g121 = group(p, "GroupBox121");
     const struct
     {
         const char *label;
-        const char *text;
         const char *edit;
         const char *field;
-    } lan[] = {{"Label6", "Direccion IP", "DBEdit3", "_Net_LocalIPAddress"},
-               {"Label9", "Mascara de Red", "DBEdit4", "_Net_LocalSubAddress"},
-               {"Label10", "Gateway", "DBEdit5", "_Net_LocalGwAddress"},
-               {"Label11", "DNS1", "DBEdit6", "_Net_DNS1"},
-               {"Label12", "DNS2", "DBEdit7", "_Net_DNS2"}};
+    } lan[] = {{"Label6", "DBEdit3", "_Net_LocalIPAddress"},
+               {"Label9", "DBEdit4", "_Net_LocalSubAddress"},
+               {"Label10", "DBEdit5", "_Net_LocalGwAddress"},
+               {"Label11", "DBEdit6", "_Net_DNS1"},
+               {"Label12", "DBEdit7", "_Net_DNS2"}};
     for (const auto &l : lan) {
         DBEdit *e = edit(g121, l.edit, src, l.field);
         e->setMaxChars(16);
-        form(g121)->addRow(label(g121, l.label, l.text), e);
+        form(g121)->addRow(label(g121, l.label), e);
     }
     grid.add(g121);
 
-    QGroupBox *g120 = group(p, "GroupBox120", "IDENTIFICACIÓN");
-    form(g120)->addRow(label(g120, "Label1", "ID USUARIO"), edit(g120, "DBEdit1", src, "_Net_UserName"));
+    QGroupBox *g120 = group(p, "GroupBox120");
+    form(g120)->addRow(label(g120, "Label1"), edit(g120, "DBEdit1", src, "_Net_UserName"));
     DBEdit *secret = edit(g120, "DBEdit2", src, "_Net_PSW");
     secret->setSecret(true, true);
-    form(g120)->addRow(label(g120, "Label5", "CONTRASEÑA"), secret);
-    form(g120)->addRow(label(g120, "Label40", "NOMBRE DEL SISTEMA"),
-                       edit(g120, "DBEdit33", src, "_NomeSistema"));
+    form(g120)->addRow(label(g120, "Label5"), secret);
+    form(g120)->addRow(label(g120, "Label40"), edit(g120, "DBEdit33", src, "_NomeSistema"));
     DBEdit *token = edit(g120, "DBEdit34", src, "_Net_Token");
     token->setSecret(true, true);
     form(g120)->addRow(QStringLiteral("TOKEN"), token);
     grid.add(g120);
 
     QGroupBox *g2 = group(p, "GroupBox2");
-    m_cloud = box(g2, "DBCheckBox50", src, "_Net_Cloud_Enable", "HABILITAR SERVICIO CLOUD");
+    m_cloud = box(g2, "DBCheckBox50", src, "_Net_Cloud_Enable");
     form(g2)->addRow(m_cloud);
     grid.add(g2);
 
-    QGroupBox *g122 = group(p, "GroupBox122", "CLOUD");
+    QGroupBox *g122 = group(p, "GroupBox122");
     DBEdit *cloudName = edit(g122, "DBEdit8", src, "_Net_CloudName");
     DBEdit *url1 = edit(g122, "DBEdit9", src, "_Net_URL1");
     // The panel keeps 63 characters of each.
     cloudName->setMaxChars(63);
     url1->setMaxChars(63);
-    form(g122)->addRow(label(g122, "Label13", "DOMINIO"), cloudName);
-    form(g122)->addRow(label(g122, "Label14", "URL1"), url1);
-    QLabel *l16 = label(g122, "Label16", "URL2");
+    form(g122)->addRow(label(g122, "Label13"), cloudName);
+    form(g122)->addRow(label(g122, "Label14"), url1);
+    QLabel *l16 = label(g122, "Label16");
     DBEdit *url2 = edit(g122, "DBEdit10", src, "_Net_URL2");
-    QLabel *l17 = label(g122, "Label17", "URL3");
+    QLabel *l17 = label(g122, "Label17");
     DBEdit *url3 = edit(g122, "DBEdit11", src, "_Net_URL3");
     form(g122)->addRow(l16, url2);
     form(g122)->addRow(l17, url3);
@@ -581,20 +569,19 @@ void ParameterPages::buildNetwork(QWidget *s)
     m_warning->guard(url1);
     grid.add(g122);
 
-    QGroupBox *g115 = group(p, "GroupBox115", "NOTIFICACION");
-    form(g115)->addRow(box(g115, "DBCheckBox14", src, "_NET_Notify_Ins", "ARMADO"));
-    form(g115)->addRow(box(g115, "DBCheckBox15", src, "_Net_Notify_Utenti", "USUARIOS"));
-    form(g115)->addRow(box(g115, "DBCheckBox18", src, "_Net_Notify_Allarmi", "ALARMAS"));
+    QGroupBox *g115 = group(p, "GroupBox115");
+    form(g115)->addRow(box(g115, "DBCheckBox14", src, "_NET_Notify_Ins"));
+    form(g115)->addRow(box(g115, "DBCheckBox15", src, "_Net_Notify_Utenti"));
+    form(g115)->addRow(box(g115, "DBCheckBox18", src, "_Net_Notify_Allarmi"));
     grid.add(g115);
 
-    QGroupBox *g72 = group(p, "GroupBox72", "CONFIGURACION GPRS");
-    form(g72)->addRow(label(g72, "Label18", "APN"), edit(g72, "DBEdit12", src, "_Net_GPRS_APN"));
-    form(g72)->addRow(label(g72, "Label19", "Nombre Usuario"),
-                      edit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
+    QGroupBox *g72 = group(p, "GroupBox72");
+    form(g72)->addRow(label(g72, "Label18"), edit(g72, "DBEdit12", src, "_Net_GPRS_APN"));
+    form(g72)->addRow(label(g72, "Label19"), edit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
     DBEdit *gprsSecret = edit(g72, "DBEdit16", src, "_Net_GPRS_PSW");
     gprsSecret->setSecret(true, true);
-    form(g72)->addRow(label(g72, "Label21", "Contraseña"), gprsSecret);
-    form(g72)->addRow(label(g72, "Label49", "NETWORK SETUP"),
+    form(g72)->addRow(label(g72, "Label21"), gprsSecret);
+    form(g72)->addRow(label(g72, "Label49"),
                       combo(g72, "DBComboBox40", src, "_Net_GPRS_SetNetwork", GprsNetworkTexts().items()));
     grid.add(g72);
 
@@ -616,7 +603,7 @@ void ParameterPages::buildPriorities(QWidget *s)
 {
     ds::DataSource *src = &m_dm.DataSource_Tarnovelle;
     SheetGrid grid(s, 1);
-    QGroupBox *g117 = group(grid.parent(), "GroupBox117", "PRIORIDAD");
+    QGroupBox *g117 = group(grid.parent(), "GroupBox117");
     auto *row = new QWidget(g117);
     auto *rl = new QGridLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);

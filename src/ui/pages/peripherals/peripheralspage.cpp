@@ -67,9 +67,10 @@ void addToSheet(QWidget *sheet, QWidget *content)
     sheet->layout()->addWidget(content);
 }
 
-QGroupBox *group(QWidget *parent, const char *name, const char *caption, QWidget *content = nullptr)
+// Captions come with the main window's texts.
+QGroupBox *group(QWidget *parent, const char *name, QWidget *content = nullptr)
 {
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
+    auto *g = new QGroupBox(parent);
     g->setObjectName(QString::fromLatin1(name));
     auto *l = new QVBoxLayout(g);
     l->setContentsMargins(4, 4, 4, 4);
@@ -166,19 +167,19 @@ void PeripheralsPage::build(QTabWidget *host)
 {
     QWidget *expansions = buildExpansions();
     QWidget *keypads = buildKeypads();
+    // Sub-page captions come with the main window's texts.
     const struct
     {
         const char *sheet;
         QWidget *content;
-        const char *caption;
-    } places[] = {{"TabSheet23", expansions, "Expansion"}, {"TabSheet26", keypads, "Teclado/Tec RFID"}};
+    } places[] = {{"TabSheet23", expansions}, {"TabSheet26", keypads}};
     if (host) {
         m_pageControl = host;
         for (const auto &p : places) {
             if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
                 addToSheet(sheet, p.content);
             else
-                host->addTab(p.content, QString::fromUtf8(p.caption));
+                host->addTab(p.content, QString());
         }
         // The page itself only coordinates; its contents live in the host's sub-pages.
         setFixedSize(0, 0);
@@ -194,7 +195,7 @@ void PeripheralsPage::build(QTabWidget *host)
         auto *sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(p.sheet));
         addToSheet(sheet, p.content);
-        m_pageControl->addTab(sheet, QString::fromUtf8(p.caption));
+        m_pageControl->addTab(sheet, QString());
     }
 }
 
@@ -205,29 +206,29 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
     g->setObjectName(QString::fromLatin1(name));
     g->setDataSource(&source);
     if (keypads) {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
-                       column("_Enable", "HALIBITAR", 72, GridColumnKind::Check),
-                       column("_Sound1", "SONIDO TECLADO", 110, GridColumnKind::Check),
-                       column("_Sound2", "SONIDO ZONA RETARDADA", 150, GridColumnKind::Check),
-                       column("_Sound3", "SONIDO TIEMPO DE SALIDA", 160, GridColumnKind::Check),
-                       column("_Sound4", "CHIME", 56, GridColumnKind::Check), keyColumn("_M1", "T1"),
-                       keyColumn("_M2", "T2")});
+        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
+                       column("_Enable", "", 72, GridColumnKind::Check),
+                       column("_Sound1", "", 110, GridColumnKind::Check),
+                       column("_Sound2", "", 150, GridColumnKind::Check),
+                       column("_Sound3", "", 160, GridColumnKind::Check),
+                       column("_Sound4", "", 56, GridColumnKind::Check), keyColumn("_M1", ""),
+                       keyColumn("_M2", "")});
     } else if (&source == &m_dm.DataSource_Prese) {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
-                       column("_Enable", "HALIBITAR", 72, GridColumnKind::Check),
-                       column("_Sound1", "SONIDO ZONA RETARDADA", 150, GridColumnKind::Check),
-                       column("_Sound2", "SONIDO TIEMPO DE SALIDA", 160, GridColumnKind::Check),
-                       column("_Sound3", "CHIME", 56, GridColumnKind::Check)});
+        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
+                       column("_Enable", "", 72, GridColumnKind::Check),
+                       column("_Sound1", "", 150, GridColumnKind::Check),
+                       column("_Sound2", "", 160, GridColumnKind::Check),
+                       column("_Sound3", "", 56, GridColumnKind::Check)});
     } else if (gsm) {
         // The module's choice goes to the current row (the combo dispatch posts it).
-        GridColumn module = column("_GSM_NetworkType", "HALIBITAR", 100, GridColumnKind::Option);
+        GridColumn module = column("_GSM_NetworkType", "", 100, GridColumnKind::Option);
         module.option = std::make_shared<GridOptionEditor>();
         module.option->items = [](const GridRow &) { return GsmModuleList().items(); };
         g->setColumns(
-            {column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120), module});
+            {column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120), module});
     } else {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "ETIQUETA", 120),
-                       column("_Enable", "HALIBITAR", 72, GridColumnKind::Check)});
+        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
+                       column("_Enable", "", 72, GridColumnKind::Check)});
     }
     g->setRowNumbering(true);
     g->setAllowInsert(false);
@@ -260,17 +261,17 @@ QWidget *PeripheralsPage::buildExpansions()
     QSplitter *top = splitter(Qt::Horizontal, "Splitter5", rows);
     m_grids[0] = makeGrid(nullptr, "DBGrid12", m_dm.DataSource_ExpIngressi, false, false);
     m_grids[1] = makeGrid(nullptr, "DBGrid13", m_dm.DataSource_ExpUscite, false, false);
-    top->addWidget(group(top, "GroupBox18", "EXPANSION DE ZONAS", m_grids[0]));
-    top->addWidget(group(top, "GroupBox20", "EXPANSIÓN DE SALIDAS", m_grids[1]));
+    top->addWidget(group(top, "GroupBox18", m_grids[0]));
+    top->addWidget(group(top, "GroupBox20", m_grids[1]));
 
     QSplitter *bottom = splitter(Qt::Horizontal, "Splitter7", rows);
     m_grids[2] = makeGrid(nullptr, "DBGrid14", m_dm.DataSource_ExpRadio, false, false);
-    bottom->addWidget(group(bottom, "GroupBox58", "EXPANSIÓN INALÁMBRICA", m_grids[2]));
+    bottom->addWidget(group(bottom, "GroupBox58", m_grids[2]));
     QSplitter *modules = splitter(Qt::Horizontal, "Splitter16", bottom);
     m_grids[3] = makeGrid(nullptr, "DBGrid41", m_dm.DataSource_ExpGSM, false, true);
     m_grids[4] = makeGrid(nullptr, "DBGrid42", m_dm.DataSource_ExpIP, false, false);
-    modules->addWidget(group(modules, "GroupBox63", "MODULO GSM", m_grids[3]));
-    modules->addWidget(group(modules, "GroupBox123", "MODULO IP", m_grids[4]));
+    modules->addWidget(group(modules, "GroupBox63", m_grids[3]));
+    modules->addWidget(group(modules, "GroupBox123", m_grids[4]));
     bottom->addWidget(modules);
     rows->addWidget(top);
     rows->addWidget(bottom);
@@ -290,11 +291,11 @@ QWidget *PeripheralsPage::buildKeypads()
     w->layout()->addWidget(rows);
 
     m_grids[5] = makeGrid(nullptr, "DBGrid18", m_dm.DataSource_Tastiere, true, false);
-    rows->addWidget(group(rows, "GroupBox19", "TECLADOS", m_grids[5]));
+    rows->addWidget(group(rows, "GroupBox19", m_grids[5]));
 
     QSplitter *sockets = splitter(Qt::Horizontal, "Splitter1", rows);
     m_grids[6] = makeGrid(nullptr, "DBGrid17", m_dm.DataSource_Prese, false, false);
-    sockets->addWidget(group(sockets, "GroupBox21", "TECLADOS RFID", m_grids[6]));
+    sockets->addWidget(group(sockets, "GroupBox21", m_grids[6]));
     auto *leds = new QWidget(sockets);
     leds->setObjectName(QStringLiteral("Panel_Periferiche_Leds"));
     auto *ll = new QVBoxLayout(leds);

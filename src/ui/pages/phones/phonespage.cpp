@@ -55,19 +55,16 @@ PhonesPage::PhonesPage(TDM &dm, PageHost &host) : QWidget(host.tabSheet(4)), m_d
     m_grid->setObjectName(QStringLiteral("DBGrid3"));
     m_grid->setDataSource(&dm.DataSource_Phone);
     std::vector<GridColumn> cols = {
-        column(QStringLiteral("_ID"), QStringLiteral("N°"), 34, GridColumnKind::Text, true),
-        column(Nome, QStringLiteral("ETIQUETA"), 150),
-        column(PrefixPstn, QStringLiteral("Prefijo PSTN"), 90),
-        column(PrefixGsm, QStringLiteral("Prefijo GSM"), 90),
-        column(Tel, QStringLiteral("NUMEROS"), 150),
-        column(QStringLiteral("_ConfermaRisposta"), QStringLiteral("CONFIRMAR RESPUESTA"), 130,
-               GridColumnKind::Check),
-        column(QStringLiteral("_AccessoDiretto"), QStringLiteral("ACCESO DIRECTO AL MENÚ"), 150,
-               GridColumnKind::Check),
-        column(QStringLiteral("_ResetAutomatico"), QStringLiteral("BORRAR CACHE"), 100,
-               GridColumnKind::Check),
-        column(QStringLiteral("_TelProg"), QStringLiteral("PROGRAMACIÓN TELEFONO."), 150,
-               GridColumnKind::Check),
+        // Titles come with the main window's texts.
+        column(QStringLiteral("_ID"), QString(), 34, GridColumnKind::Text, true),
+        column(Nome, QString(), 150),
+        column(PrefixPstn, QString(), 90),
+        column(PrefixGsm, QString(), 90),
+        column(Tel, QString(), 150),
+        column(QStringLiteral("_ConfermaRisposta"), QString(), 130, GridColumnKind::Check),
+        column(QStringLiteral("_AccessoDiretto"), QString(), 150, GridColumnKind::Check),
+        column(QStringLiteral("_ResetAutomatico"), QString(), 100, GridColumnKind::Check),
+        column(QStringLiteral("_TelProg"), QString(), 150, GridColumnKind::Check),
     };
     cols[2].allowedChars = QStringLiteral("[0-9]");
     cols[3].allowedChars = QStringLiteral("[0-9]");
@@ -91,19 +88,17 @@ PhonesPage::PhonesPage(TDM &dm, PageHost &host) : QWidget(host.tabSheet(4)), m_d
     const struct
     {
         const char *group;
-        const char *title;
         const char *edit;
         const char *field;
     } params[] = {
-        {"GroupBox69", "INTENTOS DE LLAMADA", "DBEdit_NumTentativi", "_NumTentativiChiamate"},
-        {"GroupBox107", "TIEMPO ENTRE INTENTOS DE LLAMADA", "DBEdit_TempoTentativi",
-         "_TempoTentativiChiamate"},
-        {"GroupBox109", "REPETICIÓN MENSAJE", "DBEdit_RipetizioneMsg", "_RipetizioneMessaggio"},
-        {"GroupBox108", "ESPERANDO RESPUESTA", "DBEdit_AttesaRisposta", "_AttesaRisposta"},
+        {"GroupBox69", "DBEdit_NumTentativi", "_NumTentativiChiamate"},
+        {"GroupBox107", "DBEdit_TempoTentativi", "_TempoTentativiChiamate"},
+        {"GroupBox109", "DBEdit_RipetizioneMsg", "_RipetizioneMessaggio"},
+        {"GroupBox108", "DBEdit_AttesaRisposta", "_AttesaRisposta"},
     };
     int i = 0;
     for (const auto &p : params) {
-        auto *g = new QGroupBox(QString::fromUtf8(p.title), panel);
+        auto *g = new QGroupBox(panel);
         g->setObjectName(QString::fromLatin1(p.group));
         auto *l = new QVBoxLayout(g);
         auto *e = new DBEdit(g);
@@ -120,7 +115,7 @@ PhonesPage::PhonesPage(TDM &dm, PageHost &host) : QWidget(host.tabSheet(4)), m_d
         grid->addWidget(g, i / 2, i % 2);
         m_callEdits[i++] = e;
     }
-    m_resetGroup = new QGroupBox(QStringLiteral("RESET CODIGO DE LLAMADA"), panel);
+    m_resetGroup = new QGroupBox(panel);
     m_resetGroup->setObjectName(QStringLiteral("GroupBox67"));
     auto *rl = new QVBoxLayout(m_resetGroup);
     m_resetCode = new DBEdit(m_resetGroup);

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int kUnavailableEvent = 7;
 constexpr int kPhones = 8;
-// The column titles: SystemEventNames rows 23 ("EVENTO") to 31 ("TELEFONO 8").
-constexpr int kTitlesAt = 23;
-
-QString TitleText(int k)
-{
-    const TextList &names = SystemEventNames();
-    return kTitlesAt + k < names.count() ? names.at(kTitlesAt + k) : QString();
-}
 
 } // namespace
 
@@ -58,7 +50,6 @@ SystemEventsPage::SystemEventsPage(TDM &dm, PageHost &host) : QWidget(host.tabSh
     cols.push_back(id);
     GridColumn name;
     name.fieldName = QStringLiteral("_Nome");
-    name.title = TitleText(0);
     name.width = 260;
     name.rowEditable = available;
     name.cellEnabled = available;
@@ -67,15 +58,15 @@ SystemEventsPage::SystemEventsPage(TDM &dm, PageHost &host) : QWidget(host.tabSh
     for (int k = 1; k <= kPhones; ++k) {
         GridColumn c;
         c.fieldName = QStringLiteral("_Tel%1").arg(k);
-        c.title = TitleText(k);
         c.width = 96;
         c.kind = GridColumnKind::Option;
         c.option = option;
         c.cellEnabled = available;
-        const QString fallback = c.title;
-        c.dynamicTitle = [phones, k, fallback] {
+        // The phone's name; without one, the column's own title (the main window's texts give it).
+        const int column = int(cols.size());
+        c.dynamicTitle = [this, phones, k, column] {
             const QString title = Get_Name_Table(*phones, QStringLiteral("_Nome"), k).trimmed();
-            return title.isEmpty() ? fallback : title;
+            return title.isEmpty() ? m_grid->columnDef(column).title : title;
         };
         cols.push_back(c);
     }

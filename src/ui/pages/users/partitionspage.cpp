@@ -38,9 +38,10 @@ GridColumn column(const QString &field, const QString &title, int width,
     return c;
 }
 
-QGroupBox *groupWith(QWidget *parent, const char *name, const char *title, QWidget *content)
+// Captions and titles the main window's texts give are left to them.
+QGroupBox *groupWith(QWidget *parent, const char *name, QWidget *content)
 {
-    auto *g = new QGroupBox(QString::fromUtf8(title), parent);
+    auto *g = new QGroupBox(parent);
     g->setObjectName(QString::fromLatin1(name));
     auto *l = new QVBoxLayout(g);
     l->setContentsMargins(2, 2, 2, 2);
@@ -150,8 +151,8 @@ QWidget *PartitionsPage::buildPartitions()
     m_partitions->setDataSource(&m_dm.DataSource_Parziali);
     std::vector<GridColumn> partitionColumns = {
         column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-        column(Msg1, QStringLiteral("MENSAJE"), 130, GridColumnKind::Option),
-        column(TempoUscita, QStringLiteral("TIEMPO DE SALIDA (Sec.)"), 160, GridColumnKind::Option)};
+        column(Msg1, QString(), 130, GridColumnKind::Option),
+        column(TempoUscita, QString(), 160, GridColumnKind::Option)};
     partitionColumns[1].option = messageOption(0);
     partitionColumns[2].option = std::make_shared<GridOptionEditor>();
     partitionColumns[2].option->items = [](const GridRow &) { return Numbers0To240ListB().items(); };
@@ -162,26 +163,26 @@ QWidget *PartitionsPage::buildPartitions()
 
     m_zones = linkGrid("DBGrid5", &m_dm.DataSource_Ingressi,
                        {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                        column(Nome, QStringLiteral("ENLACE ZONAS"), 260, GridColumnKind::Text, true)});
+                        column(Nome, QString(), 260, GridColumnKind::Text, true)});
     m_zones->setCellPainter([this](GridCell &c) { paintZones(c, false); });
 
     m_partitionZones =
         linkGrid("DBGrid7", &m_dm.DataSource_Zone,
                  {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QStringLiteral("ZONAS"), 260, GridColumnKind::Text, true)});
+                  column(Nome, QString(), 260, GridColumnKind::Text, true)});
     // The link rows are titled by the partition they belong to.
     m_partitionZones->columnDef(1).dynamicTitle = [this] {
-        return OwnerTitle(m_dm.CDSet_Parziali, QStringLiteral("ZONAS"));
+        return OwnerTitle(m_dm.CDSet_Parziali, m_partitionZones->columnDef(1).title);
     };
     m_partitionZones->setCellPainter([this](GridCell &c) { paintZones(c, true); });
 
     auto *outer = new QSplitter(Qt::Horizontal);
     outer->setObjectName(QStringLiteral("Splitter11"));
-    outer->addWidget(groupWith(outer, "GroupBox43", "PARTICIONES", m_partitions));
+    outer->addWidget(groupWith(outer, "GroupBox43", m_partitions));
     auto *inner = new QSplitter(Qt::Horizontal, outer);
     inner->setObjectName(QStringLiteral("Splitter10"));
-    inner->addWidget(groupWith(inner, "GroupBox44", "ENLACE ZONAS", m_zones));
-    inner->addWidget(groupWith(inner, "GroupBox41", "ZONAS", m_partitionZones));
+    inner->addWidget(groupWith(inner, "GroupBox44", m_zones));
+    inner->addWidget(groupWith(inner, "GroupBox41", m_partitionZones));
     outer->addWidget(inner);
     Spread(outer, {m_partitions, m_zones, m_partitionZones});
     Spread(inner, {m_zones, m_partitionZones});
@@ -213,7 +214,7 @@ QWidget *PartitionsPage::buildGroups()
     m_groups->setDataSource(&m_dm.DataSource_Group);
     std::vector<GridColumn> groupColumns = {
         column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-        column(Msg1, QStringLiteral("MENSAJE"), 200, GridColumnKind::Option)};
+        column(Msg1, QString(), 200, GridColumnKind::Option)};
     groupColumns[1].option = messageOption(0);
     m_groups->setColumns(std::move(groupColumns));
     m_groups->setAllowInsert(false);
@@ -223,25 +224,25 @@ QWidget *PartitionsPage::buildGroups()
     m_groupSource =
         linkGrid("DBGrid22", &m_dm.DataSource_Parziali,
                  {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QStringLiteral("PARTICIONES"), 220, GridColumnKind::Text, true)});
+                  column(Nome, QString(), 220, GridColumnKind::Text, true)});
     m_groupSource->setCellPainter([this](GridCell &c) { paintGroupLinks(c, false); });
 
     m_groupPartitions =
         linkGrid("DBGrid21", &m_dm.DataSource_Partial,
                  {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QStringLiteral("ETIQUETA"), 220, GridColumnKind::Text, true)});
+                  column(Nome, QString(), 220, GridColumnKind::Text, true)});
     m_groupPartitions->columnDef(1).dynamicTitle = [this] {
-        return OwnerTitle(m_dm.CDSet_Group, QStringLiteral("ETIQUETA"));
+        return OwnerTitle(m_dm.CDSet_Group, m_groupPartitions->columnDef(1).title);
     };
     m_groupPartitions->setCellPainter([this](GridCell &c) { paintGroupLinks(c, true); });
 
     auto *outer = new QSplitter(Qt::Horizontal);
     outer->setObjectName(QStringLiteral("Splitter14"));
-    outer->addWidget(groupWith(outer, "GroupBox54", "GRUPOS", m_groups));
+    outer->addWidget(groupWith(outer, "GroupBox54", m_groups));
     auto *inner = new QSplitter(Qt::Horizontal, outer);
     inner->setObjectName(QStringLiteral("Splitter15"));
-    inner->addWidget(groupWith(inner, "GroupBox60", "PARTICIONES", m_groupSource));
-    inner->addWidget(groupWith(inner, "GroupBox38", "ENLACE PARTICIONES", m_groupPartitions));
+    inner->addWidget(groupWith(inner, "GroupBox60", m_groupSource));
+    inner->addWidget(groupWith(inner, "GroupBox38", m_groupPartitions));
     outer->addWidget(inner);
     Spread(outer, {m_groups, m_groupSource, m_groupPartitions});
     Spread(inner, {m_groupSource, m_groupPartitions});

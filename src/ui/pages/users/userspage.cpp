@@ -47,7 +47,8 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_usersGroup = new QGroupBox(QStringLiteral("USUARIOS"), this);
+    // Captions and titles the main window's texts give are left to them.
+    m_usersGroup = new QGroupBox(this);
     m_usersGroup->setObjectName(QStringLiteral("GroupBox14"));
     auto *usersLayout = new QVBoxLayout(m_usersGroup);
     m_grid = new DBGrid(m_usersGroup);
@@ -55,20 +56,18 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     m_grid->setDataSource(&dm.DataSource_Utenti);
     std::vector<GridColumn> cols = {
         column(QStringLiteral("_ID"), QStringLiteral("N°"), 34, GridColumnKind::Text, true),
-        column(Nome, QStringLiteral("NOMBRE DE USUARIOS"), 150),
-        column(Codice, QStringLiteral("CODIGO"), 80),
-        column(TipolUtenti, QStringLiteral("PRIVILEGIOS"), 220, GridColumnKind::Option),
+        column(Nome, QString(), 150),
+        column(Codice, QString(), 80),
+        column(TipolUtenti, QString(), 220, GridColumnKind::Option),
     };
     cols[2].secret = true;
     // The privilege combo: its choice goes to the selected users through the combo dispatch.
     cols[3].option = std::make_shared<GridOptionEditor>();
     cols[3].option->items = [](const GridRow &) { return UserPrivilegeList().items(); };
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QStringLiteral("Partición.%1").arg(k), 72,
-                              GridColumnKind::Check));
+        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QString(), 72, GridColumnKind::Check));
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QStringLiteral("Grupo %1").arg(k), 58,
-                              GridColumnKind::Check));
+        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QString(), 58, GridColumnKind::Check));
     m_grid->setColumns(std::move(cols));
     m_grid->setMultiSelect(true);
     m_grid->setRowNumbering(true);
@@ -87,7 +86,7 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     connect(m_grid, &DBGrid::currentCellChanged, this, &UsersPage::usersFocus);
 
     auto *bottom = new QHBoxLayout;
-    m_installerGroup = new QGroupBox(QStringLiteral("CODIGO TECNICO"), this);
+    m_installerGroup = new QGroupBox(this);
     m_installerGroup->setObjectName(QStringLiteral("GroupBox66"));
     auto *installerLayout = new QVBoxLayout(m_installerGroup);
     m_installerCode = new DBEdit(m_installerGroup);
@@ -101,7 +100,6 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
 
     m_codeLength = new DBRadioGroup(this);
     m_codeLength->setObjectName(QStringLiteral("DBRadioGroup1"));
-    m_codeLength->setTitle(QStringLiteral("LONGITUD DE CODIGO"));
     m_codeLength->setItems({QStringLiteral("xxxxxx"), QStringLiteral("xxxx")},
                            {QStringLiteral("0"), QStringLiteral("1")});
     m_codeLength->setColumns(2);

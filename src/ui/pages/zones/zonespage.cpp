@@ -224,20 +224,20 @@ void ZonesPage::build(QTabWidget *host)
     QWidget *phones = buildPhones();
     if (host) {
         m_pageControl = host;
+        // Sub-page captions come with the main window's texts.
         const struct
         {
             const char *sheet;
             QWidget *content;
-            const char *caption;
-        } places[] = {{"TabSheet48", m_sensors, "DISPOSITIVOS"},
-                      {"TabSheet_Ingressi_Messaggi", messages, "Mensajes"},
-                      {"TabSheet_Ingressi_Funzione", functions, "Funcion/Tipo"},
-                      {"TabSheet_Ingressi_Telefoni", phones, "Telefonos"}};
+        } places[] = {{"TabSheet48", m_sensors},
+                      {"TabSheet_Ingressi_Messaggi", messages},
+                      {"TabSheet_Ingressi_Funzione", functions},
+                      {"TabSheet_Ingressi_Telefoni", phones}};
         for (const auto &p : places) {
             if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
                 addToSheet(sheet, p.content);
             else
-                host->addTab(p.content, QString::fromUtf8(p.caption));
+                host->addTab(p.content, QString());
         }
         // The page itself only coordinates; its contents live in the host's sub-pages.
         setFixedSize(0, 0);
@@ -253,18 +253,17 @@ void ZonesPage::build(QTabWidget *host)
     {
         const char *sheet;
         QWidget *content;
-        const char *caption;
-    } pages[] = {{"TabSheet48", m_sensors, "DISPOSITIVOS"},
-                 {"TabSheet_Ingressi_Messaggi", messages, "Mensajes"},
-                 {"TabSheet_Ingressi_Funzione", functions, "Funcion/Tipo"},
-                 {"TabSheet_Ingressi_Telefoni", phones, "Telefonos"}};
+    } pages[] = {{"TabSheet48", m_sensors},
+                 {"TabSheet_Ingressi_Messaggi", messages},
+                 {"TabSheet_Ingressi_Funzione", functions},
+                 {"TabSheet_Ingressi_Telefoni", phones}};
     for (const auto &p : pages) {
         auto *sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(p.sheet));
         auto *l = new QVBoxLayout(sheet);
         l->setContentsMargins(4, 4, 4, 4);
         if (p.content) l->addWidget(p.content);
-        m_pageControl->addTab(sheet, QString::fromUtf8(p.caption));
+        m_pageControl->addTab(sheet, QString());
     }
 }
 
@@ -285,11 +284,10 @@ QWidget *ZonesPage::buildMessages()
     words->applyTo = GridOptionEditor::ApplyTo::SelectedWithNumber;
     words->extraWidth = 4;
     words->focusOnShow = true;
-    std::vector<GridColumn> cols = {column("_ID", "ZONAS", 55, GridColumnKind::Text, true)};
+    std::vector<GridColumn> cols = {column("_ID", "", 55, GridColumnKind::Text, true)};
     for (int k = 1; k <= 4; ++k) {
         GridColumn c = column("", "", 200, GridColumnKind::Option);
         c.fieldName = QStringLiteral("_Msg%1").arg(k);
-        c.title = QStringLiteral("MENSAJE %1").arg(k);
         c.option = words;
         cols.push_back(c);
     }
@@ -332,24 +330,24 @@ QWidget *ZonesPage::buildFunctions()
     // A zone taken by a radio device keeps its type.
     type->enabled = [this](const GridRow &r) { return !deviceOfZone || deviceOfZone(r.recNo()) == 0; };
     std::vector<GridColumn> cols = {
-        column("_ID", "ZONAS", 46, GridColumnKind::Text, true),
-        column("_Nome", "ETIQUETA", 190),
-        column("_FuncIngresso", "FUNCIONES", 130, GridColumnKind::Option,
+        column("_ID", "", 46, GridColumnKind::Text, true),
+        column("_Nome", "", 190),
+        column("_FuncIngresso", "", 130, GridColumnKind::Option,
                option([](const GridRow &) { return ZoneFunctionList().items(); })),
-        column("_TipoIngresso", "TIPO", 130, GridColumnKind::Option, type),
-        column("_TimeInIngresso", "TIEMPO ZONA", 130, GridColumnKind::Option,
+        column("_TipoIngresso", "", 130, GridColumnKind::Option, type),
+        column("_TimeInIngresso", "", 130, GridColumnKind::Option,
                option([](const GridRow &) { return Numbers0To240List().items(); })),
-        column("_ImpulsiIngresso", "PULSO ALARMA", 130, GridColumnKind::Option,
+        column("_ImpulsiIngresso", "", 130, GridColumnKind::Option,
                option([](const GridRow &) { return Numbers1To100List().items(); })),
-        column("_CicliEsclusione", "EXSCLUSION CYCLE", 130, GridColumnKind::Option,
+        column("_CicliEsclusione", "", 130, GridColumnKind::Option,
                option([](const GridRow &) { return Numbers0To10List().items(); })),
-        column("_TipoNc", "POLARIDAD", 130, GridColumnKind::Option,
+        column("_TipoNc", "", 130, GridColumnKind::Option,
                option([](const GridRow &) { return ContactTypeList().items(); })),
-        column("_Test", "TEST", 130, GridColumnKind::Check),
-        column("_BloccoEx", "BLOQUEO EXCLUSION", 130, GridColumnKind::Check),
-        column("_AutoEx", "AUTO EXCLUSION", 130, GridColumnKind::Check),
-        column("_BuzzTast", "BUZZER", 130, GridColumnKind::Check),
-        column("_Reinclusion", "REINCLUSION", 130, GridColumnKind::Check),
+        column("_Test", "", 130, GridColumnKind::Check),
+        column("_BloccoEx", "", 130, GridColumnKind::Check),
+        column("_AutoEx", "", 130, GridColumnKind::Check),
+        column("_BuzzTast", "", 130, GridColumnKind::Check),
+        column("_Reinclusion", "", 130, GridColumnKind::Check),
     };
     m_functionsGrid->setColumns(std::move(cols));
     m_functionsGrid->setMultiSelect(true);
@@ -408,11 +406,10 @@ QWidget *ZonesPage::buildPhones()
     auto calls = std::make_shared<GridOptionEditor>();
     calls->items = [](const GridRow &) { return PhoneNotifyList().items(); };
     calls->applyTo = GridOptionEditor::ApplyTo::Selected;
-    std::vector<GridColumn> cols = {column("_Nome", "ZONAS", 133)};
+    std::vector<GridColumn> cols = {column("_Nome", "", 133)};
     for (int k = 1; k <= 8; ++k) {
         GridColumn c = column("", "", 100, GridColumnKind::Option, calls);
         c.fieldName = QStringLiteral("_TipoChiamataTel%1").arg(k);
-        c.title = QStringLiteral("TELEFONO %1").arg(k);
         // The title of phone column k is the name of phone book entry k (empty when there is none).
         c.dynamicTitle = [this, k] { return Get_Name_Table(m_dm.CDSet_Phone, QStringLiteral("_Nome"), k); };
         cols.push_back(c);
