@@ -174,20 +174,21 @@ void RadioSensors::build()
     m_grid->setObjectName(QStringLiteral("DBGrid48"));
     m_grid->setDataSource(&m_dm.DataSource_RadioDevice560);
     const auto typed = [](const GridRow &r) { return r.value(QStringLiteral("_Tipo")).toInt() != 0; };
-    GridColumn name = column("_Nome", "NOMBRE", 140, false);
+    GridColumn name = column("_Nome", "", 140, false);
     name.rowEditable = typed;
     name.editMask = QStringLiteral(">cccccccccccccccc;1;_"); // "-" too, so generated names stay editable
-    GridColumn type = column("_NomeDevice", "TIPO", 130);
+    GridColumn type = column("_NomeDevice", "", 130);
     type.kind = GridColumnKind::Option;
     type.option = std::make_shared<GridOptionEditor>();
     type.option->items = [](const GridRow &) { return SensorTypeList().items(); };
     // A sensor's type can be chosen only while its zone is free.
     type.option->enabled = [this](const GridRow &r) { return Get_Validate_type_Enable_Ingressi(r.recNo()); };
-    GridColumn id = column("_ID_Radio", "CODIGO", 110, false);
+    GridColumn id = column("_ID_Radio", "", 110, false);
     id.rowEditable = typed;
     id.allowedChars = QStringLiteral("[0-9A-Fa-f]");
-    m_grid->setColumns({column("_N", "ZONAS", 50), column("_NomeZona", "ETIQUETA", 190), name, type, id,
-                        column("_Input2", "ENLACE ZONAS", 150), column("_Input3", "ENLACE ZONAS", 150)});
+    // Titles come with the main window's texts.
+    m_grid->setColumns({column("_N", "", 50), column("_NomeZona", "", 190), name, type, id,
+                        column("_Input2", "", 150), column("_Input3", "", 150)});
     m_grid->setAllowInsert(false);
     m_grid->setToggleChecks(false);
     m_grid->setEditingColumns({QStringLiteral("_Nome"), QStringLiteral("_ID_Radio")});
