@@ -15,6 +15,7 @@
 #include "ui/grid/grid.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/mainwindowtexts.h"
+#include "ui/pages/page.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -676,6 +677,18 @@ std::optional<QString> Shown(QWidget *form, const MainWindowText &t)
 
 class MainWindowTextsTest : public ProgramTest
 {
+  protected:
+    // The main window over a new installation opened from the catalogue.
+    TForm6 *OpenWindow()
+    {
+        PointSettingsTo(WriteCatalogue(QDir(directory).filePath(QStringLiteral("texts.cds")), 1));
+        LoggedIn();
+        auto *ok = Program().CatalogueWindow()->findChild<QPushButton *>(QStringLiteral("Button_Ok"));
+        if (!ok) return nullptr;
+        ok->click();
+        Settle();
+        return Program().MainWindow();
+    }
 };
 
 } // namespace
@@ -709,13 +722,7 @@ TEST(MainWindowTextTable, EventLogDateTitleJoinsTheDateSeparator)
 
 TEST_F(MainWindowTextsTest, TheBuiltWindowShowsTheTableTexts)
 {
-    PointSettingsTo(WriteCatalogue(QDir(directory).filePath(QStringLiteral("texts.cds")), 1));
-    LoggedIn();
-    auto *ok = Program().CatalogueWindow()->findChild<QPushButton *>(QStringLiteral("Button_Ok"));
-    ASSERT_NE(ok, nullptr);
-    ok->click();
-    Settle();
-    TForm6 *form = Program().MainWindow();
+    TForm6 *form = OpenWindow();
     ASSERT_NE(form, nullptr);
 
     QStringList wrong;
@@ -764,6 +771,42 @@ TEST_F(MainWindowTextsTest, TheBuiltWindowShowsTheTableTexts)
             EXPECT_GE(timers->columnWidth(column), width) << column;
         }
     }
+}
+
+// A picture of every page and every sub-page with its texts, for a person to look at.
+TEST_F(MainWindowTextsTest, ScreenshotOfEveryPage)
+{
+    TForm6 *form = OpenWindow();
+    ASSERT_NE(form, nullptr);
+    QTabWidget *pages = form->PageControl();
+    int saved = 0;
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page)) continue;
+        pages->setCurrentIndex(page);
+        const QString name = QStringLiteral("texts_%1").arg(page, 2, 10, QLatin1Char('0'));
+        // The nested page controls the pages place on this page, each sub-page in turn.
+        QList<QTabWidget *> nested;
+        for (const PageEntry &entry : MainWindowPages())
+            for (const SubSheets &spec : entry.subSheets)
+                if (spec.page == page)
+                    if (QTabWidget *t = form->NestedPageControl(spec.pageControl)) nested << t;
+        bool any = false;
+        for (QTabWidget *t : nested) {
+            for (int sub = 0; sub < t->count(); ++sub) {
+                if (!t->isTabVisible(sub)) continue;
+                t->setCurrentIndex(sub);
+                EXPECT_TRUE(SaveScreenshot(form, name + QStringLiteral("_%1").arg(sub), QSize(1078, 710)))
+                    << t->objectName().toStdString() << " " << sub;
+                ++saved;
+                any = true;
+            }
+        }
+        if (!any) {
+            EXPECT_TRUE(SaveScreenshot(form, name, QSize(1078, 710))) << page;
+            ++saved;
+        }
+    }
+    EXPECT_GE(saved, 18);
 }
 
 namespace {
