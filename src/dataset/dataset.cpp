@@ -1381,9 +1381,14 @@ void Dataset::viewChanged()
     // Another set of rows is visible: views rebuild, and the cursor goes to the first record.
     m_viewDirty = true;
     if (!active()) return;
+    const RecordId before = m_currentId;
     ensureView();
+    // Rebuilding may already have taken the cursor off a row that is no longer visible; first()
+    // then sees no move of its own, but the details must follow the record the cursor is on.
+    const RecordId rebuilt = m_currentId;
     notify({DatasetEventKind::Reset});
     first();
+    if (rebuilt != before && m_currentId == rebuilt) notifyDetails();
 }
 
 } // namespace ds

@@ -146,6 +146,24 @@ TEST(DatasetMasterDetail, MovingTheRootSwitchesEveryLevelAndDetailsLandOnTheirFi
     EXPECT_EQ(current(t.timer), 111) << "details land on the first row again, not where they were";
 }
 
+TEST(DatasetMasterDetail, AFilterThatHidesTheCurrentMasterRowMovesTheDetailsAlong)
+{
+    Tree t;
+    t.fill();
+    t.root.last();
+    ASSERT_EQ(ids(t.day), (std::vector<int>{21, 22}));
+    t.root.setFilter([](const RecordView &r) { return r.value(QStringLiteral("_ID")).toInt() == 1; });
+    t.root.setFiltered(true);
+    EXPECT_EQ(current(t.root), 1);
+    EXPECT_EQ(ids(t.day), (std::vector<int>{11, 12}));
+    EXPECT_EQ(current(t.link), 1111);
+    t.root.setFilter([](const RecordView &r) { return r.value(QStringLiteral("_ID")).toInt() == 2; });
+    EXPECT_EQ(ids(t.day), (std::vector<int>{21, 22}));
+    t.root.setFiltered(false);
+    EXPECT_EQ(current(t.root), 1);
+    EXPECT_EQ(ids(t.day), (std::vector<int>{11, 12})) << "and back when the filter goes";
+}
+
 TEST(DatasetMasterDetail, EmptyMasterLeavesDetailsEmptyAndRefusesInserts)
 {
     Tree t;
