@@ -9,6 +9,7 @@
 #include "ui/pages/pendingpages.h"
 #include "ui/pages/peripherals/peripheralspage.h"
 #include "ui/pages/phones/phonespage.h"
+#include "ui/pages/radio/radiopage.h"
 #include "ui/pages/systemevents/systemeventspage.h"
 #include "ui/pages/texts/textspage.h"
 #include "ui/pages/timers/timerspage.h"
@@ -28,14 +29,13 @@ const std::vector<PageEntry> &MainWindowPages()
         PhonesPage::Entry(),
         ParameterPages::Entry(),
         PartitionsPage::Entry(),
-        PendingRadioPage(),
+        RadioPage::Entry(),
         SystemEventsPage::Entry(),
         ContactIdPage::Entry(),
         TimersPage::Entry(),
         LiveStatusPage::Entry(),
         EventLogPage::Entry(),
         TextsPage::Entry(),
-        PendingUnplaced(),
     };
     // clang-format on
     return pages;

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The radio page's empty panel comes to the front when the phone or radio sub-pages change.
-void RaiseBlankPanel(PageHost &host, QTabWidget *, int)
-{
-    if (auto *blank = host.pageRoot()->findChild<QWidget *>(QStringLiteral("Panel_Blank"))) blank->raise();
-}
-
 PageEntry Pending(QString name, QList<int> pages, std::vector<SubSheets> sheets,
                   const std::vector<Adaptation> *opened = nullptr,
                   std::function<void(PageHost &, QTabWidget *, int)> subPage = {})
@@ -49,22 +43,6 @@ void PendingPage::subPageChanged(QTabWidget *pageControl, int index)
     if (m_subPage) m_subPage(m_host, pageControl, index);
 }
 
-PageEntry PendingRadioPage()
-{
-    return Pending(
-        QStringLiteral("radio"), {8},
-        {{8,
-          QStringLiteral("PageControl2"),
-          {QStringLiteral("TabSheet46"), QStringLiteral("TabSheet47"), QStringLiteral("TabSheet18")},
-          false}},
-        {}, RaiseBlankPanel);
-}
-
-PageEntry PendingUnplaced()
-{
-    return Pending(QStringLiteral("unplaced"), {}, {}, &PendingAdaptations().at(1));
-}
-
 const std::vector<std::vector<Adaptation>> &PendingAdaptations()
 {
     static const std::vector<std::vector<Adaptation>> lists = [] {
@@ -73,19 +51,14 @@ const std::vector<std::vector<Adaptation>> &PendingAdaptations()
             {QStringLiteral("GroupBox67"), Adaptation::Show},
             {QStringLiteral("DBGrid3"), Adaptation::ShowColumns, {2, 3, 5, 6, 7, 8}},
         };
-        std::vector<Adaptation> unplaced;
-        for (int i = 1; i <= 4; ++i)
-            unplaced.push_back({QStringLiteral("GroupBoxParzWireless%1").arg(i), Adaptation::Hide});
-        return std::vector<std::vector<Adaptation>>{phones, unplaced};
+        return std::vector<std::vector<Adaptation>>{phones};
     }();
     return lists;
 }
 
 const std::vector<PendingSplitter> &PendingSplitterRefits()
 {
-    static const std::vector<PendingSplitter> table = {
-        {"Splitter20", {"DBGrid8", "DBGrid9", "DBGrid49", "DBGrid47"}},
-    };
+    static const std::vector<PendingSplitter> table = {};
     return table;
 }
 

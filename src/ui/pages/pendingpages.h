@@ -34,10 +34,7 @@ class PendingPage : public QObject, public MainWindowPage
 };
 
 // The entries of the pages not built yet (their order is the order of the list of pages).
-PageEntry PendingRadioPage();
-// Adaptation lines whose page is not decided yet.
-PageEntry PendingUnplaced();
-// What an opened installation does on the pending pages: phones, not placed yet.
+// What an opened installation does on the pending pages: phones.
 const std::vector<std::vector<Adaptation>> &PendingAdaptations();
 
 // Splitters of pages not built yet: each, while it is dragged, spreads the columns of its grids

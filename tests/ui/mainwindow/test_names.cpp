@@ -11,55 +11,15 @@
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/parameters/parameterpages.h"
 #include "ui/pages/pendingpages.h"
+#include "ui/pages/radio/radiopage.h"
 
 #include <QPushButton>
 #include <QSet>
 
 namespace {
 
-// The controls of pages that are not built yet, by the table that names them.
-const QSet<QString> kNotBuiltYet = {
-    // captions
-    QStringLiteral("DBCheckBox122"),
-    QStringLiteral("DBCheckBox132"),
-    QStringLiteral("DBCheckBox123"),
-    QStringLiteral("DBCheckBox133"),
-    QStringLiteral("DBCheckBox134"),
-    QStringLiteral("DBCheckBox135"),
-    QStringLiteral("DBCheckBox136"),
-    QStringLiteral("DBCheckBox137"),
-    QStringLiteral("DBCheckBox100"),
-    QStringLiteral("DBCheckBox101"),
-    QStringLiteral("GroupBox23"),
-    QStringLiteral("GroupBox24"),
-    QStringLiteral("GroupBox28"),
-    QStringLiteral("GroupBox30"),
-    QStringLiteral("GroupBox34"),
-    QStringLiteral("GroupBox39"),
-    QStringLiteral("GroupBox40"),
-    QStringLiteral("GroupBox48"),
-    // radio group items
-    QStringLiteral("DBRadioGroup8"),
-    QStringLiteral("DBRadioGroup9"),
-    QStringLiteral("DBRadioGroup10"),
-    QStringLiteral("DBRadioGroup11"),
-    QStringLiteral("DBRadioGroup12"),
-    QStringLiteral("DBRadioGroup13"),
-    QStringLiteral("DBRadioGroup14"),
-    QStringLiteral("DBRadioGroup15"),
-    // grid column titles
-    // splitter refits
-    QStringLiteral("Splitter20"),
-    QStringLiteral("DBGrid8"),
-    QStringLiteral("DBGrid9"),
-    QStringLiteral("DBGrid49"),
-    QStringLiteral("DBGrid47"),
-    // installation adaptation
-    QStringLiteral("GroupBoxParzWireless1"),
-    QStringLiteral("GroupBoxParzWireless2"),
-    QStringLiteral("GroupBoxParzWireless3"),
-    QStringLiteral("GroupBoxParzWireless4"),
-};
+// The controls of pages that are not built yet, by the table that names them (every page is built).
+const QSet<QString> kNotBuiltYet = {};
 
 class MainWindowNamesTest : public ProgramTest
 {
@@ -89,6 +49,8 @@ TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolvesButTheListedOnes)
     tables.emplace_back("splitter refits", splitters);
     QStringList adaptation;
     for (const Adaptation &a : ParameterPages::OpenedAdaptations())
+        adaptation << a.name;
+    for (const Adaptation &a : RadioPage::OpenedAdaptations())
         adaptation << a.name;
     for (const auto &list : PendingAdaptations())
         for (const Adaptation &a : list)
