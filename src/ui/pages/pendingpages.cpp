@@ -8,20 +8,6 @@
 
 namespace {
 
-PageEntry Pending(QString name, QList<int> pages, std::vector<SubSheets> sheets,
-                  const std::vector<Adaptation> *opened = nullptr,
-                  std::function<void(PageHost &, QTabWidget *, int)> subPage = {})
-{
-    PageEntry e;
-    e.name = name;
-    e.pages = std::move(pages);
-    e.subSheets = std::move(sheets);
-    e.make = [name, opened, subPage](PageHost &host) -> MainWindowPage * {
-        return new PendingPage(host, name, opened, subPage);
-    };
-    return e;
-}
-
 const char *const kBoundMark = "tarnovelleSplitterRefit";
 
 } // namespace

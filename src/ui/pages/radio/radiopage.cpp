@@ -9,8 +9,10 @@
 #include "ui/grid/gridoption.h"
 #include "ui/pages/radio/radiopanels.h"
 
+#include <QChildEvent>
 #include <QGroupBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
@@ -20,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const char *const kUpperCaseMark = "tarnovelleUpperCase";
 
 const char *const kSheets[] = {"TabSheet46", "TabSheet47", "TabSheet18"};
 
@@ -220,9 +224,8 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     number.readOnly = true;
     GridColumn nome = column("_Nome", "NOMBRE", 110);
     nome.rowEditable = [](const GridRow &r) { return typeOf(r) != 0; };
-    // Upper-case letters and digits as before, and "-", so that a generated "HD560-3" stays editable.
-    nome.editMask = QStringLiteral(">cccccccccccccccc;1; ");
-    nome.allowedChars = QStringLiteral("[A-Za-z0-9 -]"); // the blank is the mask's own
+    // Letters and digits as before, and "-", so that a generated "HD560-3" stays editable.
+    nome.allowedChars = QStringLiteral("[A-Za-z0-9-]");
     GridColumn type = column("_NomeDevice", "TIPO", 90);
     type.kind = GridColumnKind::Option;
     type.option = std::make_shared<GridOptionEditor>();
@@ -236,12 +239,13 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     };
     GridColumn id = column("_ID_Radio", "CODIGO", 90);
     id.rowEditable = idEditable;
-    // Hex digits; "_" is the mask's own blank, never typed (the mask takes letters and digits only).
-    id.allowedChars = QStringLiteral("[0-9A-Fa-f_]");
+    id.allowedChars = QStringLiteral("[0-9A-Fa-f]");
     g->setColumns({number, nome, type, id});
     g->setEditingColumns({QStringLiteral("_Nome"), QStringLiteral("_ID_Radio")});
     g->setAllowInsert(false);
     g->setCellPainter([this](GridCell &c) { DBGridWireless560ColumnCell(c); });
+    // The name and the identifier are upper case, as their fields' masks have them.
+    g->viewport()->installEventFilter(this);
 
     m_combos[subPage] = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, g->viewport());
     m_combos[subPage]->setObjectName(QString::fromLatin1(combo));
@@ -250,6 +254,24 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     connect(g, &DBGrid::currentCellChanged, this, [this] { ShowCurrentSlot(); });
     connect(g, &DBGrid::cellClicked, this, [this] { ShowCurrentSlot(); });
     return g;
+}
+
+bool RadioPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        auto *edit = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
+        if (edit && !edit->property(kUpperCaseMark).toBool()) {
+            edit->setProperty(kUpperCaseMark, true);
+            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+                const QString upper = text.toUpper();
+                if (upper == text) return;
+                const int at = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(at);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------

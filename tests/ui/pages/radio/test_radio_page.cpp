@@ -67,12 +67,6 @@ class RadioPageTest : public PageFixture
         page = Build<RadioPage>(RadioPage::Entry());
         ASSERT_NE(page, nullptr);
         SetMainWindowTexts(&host->window());
-        // The radio-group items, where the main window texts do not give them (yet).
-        for (auto *g : host->window().findChildren<DBRadioGroup *>())
-            if (g->items().isEmpty())
-                g->setItems(g->dataField().startsWith(QLatin1String("_RemCrt_ONOFF_OUT"))
-                                ? QStringList{"OFF", "ON", "ON/OFF", "--"}
-                                : QStringList{"OFF", "ON", "ON/OFF"});
         ShowPage(kRadioPage);
         page->shown(kRadioPage);
         Settle();
