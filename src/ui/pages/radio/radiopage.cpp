@@ -152,7 +152,7 @@ void RadioPage::build(QTabWidget *pageControl)
         pageControl = new QTabWidget;
         pageControl->setObjectName(QStringLiteral("PageControl2"));
         for (const char *sheet : kSheets)
-            pageControl->addTab(MakeSheet(QString::fromLatin1(sheet)), QString::fromLatin1(sheet));
+            pageControl->addTab(MakeSheet(QString::fromLatin1(sheet)), QString());
     }
     m_pageControl = pageControl;
 
@@ -220,13 +220,14 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     g->setObjectName(QString::fromLatin1(name));
     g->setDataSource(&m_dm.DataSource_RadioDevice560);
 
+    // Titles come with the main window's texts (column 0 of the keypads keeps this one).
     GridColumn number = column("_N", "N°", 30);
     number.readOnly = true;
-    GridColumn nome = column("_Nome", "NOMBRE", 110);
+    GridColumn nome = column("_Nome", "", 110);
     nome.rowEditable = [](const GridRow &r) { return typeOf(r) != 0; };
     // Letters and digits as before, and "-", so that a generated "HD560-3" stays editable.
     nome.allowedChars = QStringLiteral("[A-Za-z0-9-]");
-    GridColumn type = column("_NomeDevice", "TIPO", 90);
+    GridColumn type = column("_NomeDevice", "", 90);
     type.kind = GridColumnKind::Option;
     type.option = std::make_shared<GridOptionEditor>();
     const PickList &list = typeListOf(subPage);
@@ -237,7 +238,7 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
         if (!current.isEmpty() && !items.contains(current)) items.insert(1, current);
         return items;
     };
-    GridColumn id = column("_ID_Radio", "CODIGO", 90);
+    GridColumn id = column("_ID_Radio", "", 90);
     id.rowEditable = idEditable;
     id.allowedChars = QStringLiteral("[0-9A-Fa-f]");
     g->setColumns({number, nome, type, id});

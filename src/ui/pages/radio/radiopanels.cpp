@@ -216,19 +216,17 @@ QWidget *keypadPanel(PanelEditors &e, DBGrid *&scenarios)
     std::vector<GridColumn> columns;
     GridColumn name;
     name.fieldName = QStringLiteral("_Nome");
-    name.title = QStringLiteral("PARTICIONES");
     name.width = 110;
     name.readOnly = true;
     columns.push_back(name);
     for (int s = 1; s <= 4; ++s) {
         GridColumn c;
         c.fieldName = QStringLiteral("_Scenary%1").arg(s);
-        c.title = QStringLiteral("SCENARIO#%1").arg(s);
         c.width = 80;
         c.kind = GridColumnKind::Check;
         columns.push_back(c);
     }
-    scenarios->setColumns(std::move(columns));
+    scenarios->setColumns(std::move(columns)); // titles come with the main window's texts
     scenarios->setAllowInsert(false);
     scenarios->setCellPainter(paintScenario);
     l->addWidget(scenarios, 3);
