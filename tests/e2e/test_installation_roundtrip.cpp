@@ -3,8 +3,11 @@
 // installation and compared field by field, save the fields of the one list of what cannot survive
 // (roundtripfields.h); then the values read back are written again and must leave the panel with
 // the very bytes of the first write.
+#include "cloud/cloudtestserver.h"
+#include "cloud/testpki.h"
 #include "emulator/linkfixture.h"
 #include "emulator/livestatusimage.h"
+#include "link/cloud/cloudclient.h"
 #include "link/scripts.h"
 #include "link/sections/radio.h"
 #include "link/sections/radio560.h"
@@ -216,7 +219,7 @@ class InstallationRoundTrip : public emu::LinkFixture, public ::testing::WithPar
         for (const auto &[key, value] : written) {
             const auto it = read.find(key);
             const QString back = it == read.end() ? QStringLiteral("<no such record>") : it->second.text;
-            if (back == value.text || rt::FindLost(lost, value.dataset, value.field)) continue;
+            if (back == value.text || rt::FindLost(lost, Index(), value.dataset, value.field, key)) continue;
             if (++unexpected > 40) continue; // enough to see the pattern
             ADD_FAILURE() << key.toStdString() << ": written \"" << value.text.toStdString() << "\", read \""
                           << back.toStdString() << "\"";
@@ -242,6 +245,53 @@ class InstallationRoundTrip : public emu::LinkFixture, public ::testing::WithPar
 class SerialRoundTrip : public InstallationRoundTrip
 {
 };
+class OtherModelsRoundTrip : public InstallationRoundTrip
+{
+};
+
+// The same over the cloud client and the loopback TLS WebSocket service in front of the emulator,
+// with a short "second" for the cloud waits.
+class CloudRoundTrip : public InstallationRoundTrip
+{
+  protected:
+    void UseTlsCloud()
+    {
+        const QString id = QStringLiteral("ABCDEF0123456789ABCDEF0123456789");
+        auto &pki = cloudtest::SharedTestPki();
+        ASSERT_TRUE(pki.IsValid());
+        const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+        ASSERT_TRUE(pki.WriteCaFile(caFile));
+        cloudtest::CloudTestServer::Options options;
+        options.certificate = pki.Issue(QStringLiteral("localhost"));
+        options.expectedId = id;
+        server = std::make_unique<cloudtest::CloudTestServer>(&panel, options);
+        QString error;
+        ASSERT_TRUE(server->Start(&error)) << error.toStdString();
+
+        client = std::make_unique<TWebSockets>();
+        client->SetEndpoint(QStringLiteral("localhost"), server->Port());
+        client->SetID(id);
+        client->SetCaFile(caFile);
+        client->ConvUserPasswor(QStringLiteral("305916"), kCode);
+        client->SetTiming({std::chrono::milliseconds(20), std::chrono::milliseconds(5000)});
+        client->SetMessages(
+            [](const QString &text) { ADD_FAILURE() << "cloud box: " << text.toStdString(); });
+        QString why;
+        ASSERT_EQ(client->Connect(&why), TConnectionStatus::hsConnected) << why.toStdString();
+        link.Settings().SetLinkChoice(LinkSettings::kCloudChoice);
+        link.SetCloud(client.get());
+    }
+    void TearDown() override
+    {
+        link.SetCloud(nullptr);
+        client.reset();
+        server.reset();
+        InstallationRoundTrip::TearDown();
+    }
+
+    std::unique_ptr<cloudtest::CloudTestServer> server;
+    std::unique_ptr<TWebSockets> client;
+};
 
 } // namespace
 
@@ -255,6 +305,37 @@ TEST_P(SerialRoundTrip, EverythingWrittenComesBackAndWritesTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SerialRoundTrip, ::testing::Values(Model{"Lt560", PanelModelLT560}),
+                         [](const ::testing::TestParamInfo<Model> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// One model of each capacity column of the panel types (every model's column differs from the
+// others, so each model is its own column), over the pseudo-terminal with the fixture's short timing.
+TEST_P(OtherModelsRoundTrip, EverythingWrittenComesBackAndWritesTheSameBytes)
+{
+    UseSerial();
+    RoundTrip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OtherModelsRoundTrip,
+                         ::testing::Values(Model{"M2", 1}, Model{"M6", 2}, Model{"M6Plus", 3},
+                                           Model{"R215", 4}, Model{"R627", 5}, Model{"R659", 6},
+                                           Model{"R659Gprs", 7}),
+                         [](const ::testing::TestParamInfo<Model> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(CloudRoundTrip, EverythingWrittenComesBackAndWritesTheSameBytes)
+{
+    UseTlsCloud();
+    RoundTrip();
+    EXPECT_GT(server->Received().size(), 100) << "the transfers went over the service";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CloudRoundTrip,
+                         ::testing::Values(Model{"Lt560", PanelModelLT560}, Model{"M2", 1}, Model{"M6", 2},
+                                           Model{"M6Plus", 3}, Model{"R215", 4}, Model{"R627", 5},
+                                           Model{"R659", 6}, Model{"R659Gprs", 7}),
                          [](const ::testing::TestParamInfo<Model> &info) {
                              return std::string(info.param.name);
                          });

@@ -1,6 +1,7 @@
 #include "roundtrip/installationseed.h"
 
 #include "link/codec.h"
+#include "store/capacities.h"
 #include "store/datamodule.h"
 #include "store/picklists.h"
 #include "store/texttables.h"
@@ -210,7 +211,12 @@ const std::map<QString, Rule> &Rules()
         {QStringLiteral("CDSet_Ingressi._TimeInIngresso"), Whole(1, 255)},
         {QStringLiteral("CDSet_Ingressi._CicliEsclusione"), Whole(1, 255, 3)},
         {QStringLiteral("CDSet_Ingressi._ImpulsiIngresso"), Whole(1, 255, 5)},
-        {QStringLiteral("CDSet_Ingressi._LinkUserID"), Whole(1, 64)},
+        // A user of the installation (the models have 32 or 64).
+        {QStringLiteral("CDSet_Ingressi._LinkUserID"),
+         [](int row, const QVariant &) { return QVariant(1 + (row * 7 + 3) % std::max(1, NumUtenti)); }},
+        // Adaptation values travel in tens, as a signed byte.
+        {QStringLiteral("CDSet_Adattamento._Adattamento"),
+         [](int row, const QVariant &) { return QVariant(10 * ((row * 37 + 11) % 255 - 127)); }},
         // Message numbers; the texts beside them are the store's copies of the message list.
         {QStringLiteral("CDSet_Ingressi._IMsg*"), Whole(0, 186, 1)},
         {QStringLiteral("CDSet_Uscite._IMsg*"), Whole(0, 186, 2)},

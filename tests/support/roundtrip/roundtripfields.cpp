@@ -2,6 +2,10 @@
 
 #include "link/codec.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -10,7 +14,12 @@ struct Group
 {
     const char *reason;
     std::vector<const char *> fields;
+    const char *where = ""; // a regular expression the record's path must match
+    std::vector<int> models = {};
 };
+
+// The models other than the LT560.
+const std::vector<int> kSiblingModels = {1, 2, 3, 4, 5, 6, 7};
 
 // What only the whole round trip shows, by reason. A numbered run is one entry ending in "*".
 const std::vector<Group> &RoundTripGroups()
@@ -125,6 +134,8 @@ const std::vector<Group> &RoundTripGroups()
              "CDSet_DeviceRadio560._NomeZona",
              "CDSet_DeviceRadio560._InAssociato*",
              "CDSet_Scenary._Enable",
+             "CDSet_Adattamento._Nome",
+             "CDSet_Adattamento._View",
              "CDSet_Scenary._Scenary5",
          }},
         {"a copy of another record's name, which the panel does not keep either",
@@ -145,6 +156,14 @@ const std::vector<Group> &RoundTripGroups()
          {"CDSet_Tastiere._M1", "CDSet_Tastiere._M2"}},
         {"the zones are read before the users' names: the copy keeps the reading installation's old name",
          {"CDSet_Ingressi._LinkUser"}},
+        {"the panel keeps four timers a day: timers 5 to 8 of the models with eight are the tool's only",
+         {"CDSet_Time_Timers.*", "CDSet_Time_Uscite.*", "CDSet_Time_Parziali.*", "CDSet_Time_Utenti.*"},
+         R"(CDSet_Time_Timers\[[5-8]\])"},
+        {"only the LT560 carries the output functions: the other models send \"-\" and a read leaves the "
+         "function (and whether its phone links apply) as it was",
+         {"CDSet_Uscite._FunzioneUscita", "CDSet_Uscite._EnableAssociaTelx"},
+         "",
+         kSiblingModels},
         {"the record number of a new installation", {"CDSet_Tarnovelle._ID"}},
         {"the panel's type number, which the live status sets on a read", {"CDSet_Tarnovelle._IDCentrale"}},
     };
@@ -174,15 +193,21 @@ std::vector<LostField> NonSurvivingFields(const lnk::CodecRegistry &registry)
     }
     for (const Group &g : RoundTripGroups()) {
         for (const char *f : g.fields)
-            list.push_back({QString::fromLatin1(f), QString::fromUtf8(g.reason)});
+            list.push_back({QString::fromLatin1(f), QString::fromUtf8(g.reason), QString::fromLatin1(g.where),
+                            g.models});
     }
     return list;
 }
 
-const LostField *FindLost(const std::vector<LostField> &list, const QString &dataset, const QString &field)
+const LostField *FindLost(const std::vector<LostField> &list, int model, const QString &dataset,
+                          const QString &field, const QString &path)
 {
-    for (const LostField &l : list)
-        if (Covers(l.field, dataset, field)) return &l;
+    for (const LostField &l : list) {
+        if (!Covers(l.field, dataset, field)) continue;
+        if (!l.models.empty() && std::find(l.models.begin(), l.models.end(), model) == l.models.end())
+            continue;
+        if (l.where.isEmpty() || QRegularExpression(l.where).match(path).hasMatch()) return &l;
+    }
     return nullptr;
 }
 

@@ -19,12 +19,16 @@ struct LostField
 {
     QString field;  // "dataset.field", or "dataset.*" for every field of a dataset
     QString reason; // why it cannot come back
+    QString where;  // a pattern the record's path must match ("CDSet_Time_Timers\\[[5-8]\\]"); empty: all
+    std::vector<int> models; // the panel models it holds for; empty: every model
 };
 
 // The codecs' own declarations (the reason names the step), then the round trip's.
 std::vector<LostField> NonSurvivingFields(const lnk::CodecRegistry &registry);
 
-// The entry that covers a field, or nullptr.
-const LostField *FindLost(const std::vector<LostField> &list, const QString &dataset, const QString &field);
+// The entry that covers a field of the record at `path` ("CDSet_Time_Day[1]/CDSet_Time_Timers[5]/
+// CDSet_Time_Uscite[3]") of an installation of panel model `model`, or nullptr.
+const LostField *FindLost(const std::vector<LostField> &list, int model, const QString &dataset,
+                          const QString &field, const QString &path);
 
 } // namespace rt
