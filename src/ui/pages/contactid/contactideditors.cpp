@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,6 +105,11 @@ ContactIdEditors::ContactIdEditors(TDM &dm, QWidget *lineSheet, QWidget *systemS
         e->setObjectName(QStringLiteral("DBEdit%1").arg(24 + k));
         e->setDataSource(&dm.DataSource_Tarnovelle);
         e->setDataField(QStringLiteral("_ContactID_IDImp%1").arg(k));
+        // The panel keeps the digits and the letters A..F of an account code. The field's mask puts
+        // letters in upper case and shows its blank ("_") in the empty places, which the filter lets
+        // stand; the filter belongs to the group, as the edit drops its own ones when a mask is set.
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-F_ ]*")), accounts));
         PostOnEnter(e);
         grid->addWidget(label, k - 1, 0);
         grid->addWidget(e, k - 1, 1);

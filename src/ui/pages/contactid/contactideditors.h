@@ -14,9 +14,9 @@
 //     Label32..Label39 "ID PARTICION 1".."8"     DBEdit25..DBEdit32         _ContactID_IDImp1..8
 //       (5..8 hidden once an installation is opened)
 //
-// The numbers take 0..255 (one byte each on the panel); the account codes take up to four letters or
-// digits, in upper case (the field's own mask). Texts and numbers are written on Enter and when the
-// edit is left; a switch is written at once.
+// The numbers take 0..255 (one byte each on the panel); the account codes take up to four of the
+// characters the panel keeps in one: digits and the letters A..F, in upper case. Texts and numbers
+// are written on Enter and when the edit is left; a switch is written at once.
 #pragma once
 
 #include <QObject>

@@ -299,7 +299,7 @@ TEST_F(ContactIdPageTest, EditorsOutsideTheGridsFollowAnOpenedInstallation)
     EXPECT_EQ(Control<QGroupBox>("GroupBox49")->title(), "CMS PARAMETERS");
     EXPECT_EQ(Control<DBCheckBox>("DBCheckBox9"), e->delayedRestore());
 
-    // Numbers and switches are written at once; an account code is kept in upper case.
+    // Numbers and switches are written at once; an account code takes hexadecimal digits, upper case.
     host->subSheets(QStringLiteral("PageControl_FPT"))->setCurrentIndex(0);
     Settle();
     DBEdit *attempts = e->callParameter(0);
@@ -322,7 +322,7 @@ TEST_F(ContactIdPageTest, EditorsOutsideTheGridsFollowAnOpenedInstallation)
     account->selectAll();
     QTest::keyClick(account, Qt::Key_Delete);
     account->setCursorPosition(0);
-    QTest::keyClicks(account, QStringLiteral("b1c"));
+    QTest::keyClicks(account, QStringLiteral("b1gc")); // "G" is no account code character
     QTest::keyClick(account, Qt::Key_Return);
     EXPECT_EQ(dm.CDSet_Tarnovelle.fieldByName(QStringLiteral("_ContactID_IDImp2")).asString(), "B1C");
     EXPECT_FALSE(Screenshot("contactid_parametros_sistema").isEmpty());
