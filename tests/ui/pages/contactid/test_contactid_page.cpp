@@ -26,10 +26,11 @@ namespace {
 class ContactIdPageTest : public PageFixture
 {
   protected:
-    ContactIdPage *Open(int subPage = 0, bool opened = true)
+    // The page for an opened installation, on one of its sub-pages.
+    ContactIdPage *Open(int subPage)
     {
         auto *page = Build<ContactIdPage>(ContactIdPage::Entry());
-        if (opened) page->installationOpened();
+        page->installationOpened();
         ShowPage(10);
         host->subSheets(QStringLiteral("PageControl_FPT"))->setCurrentIndex(subPage);
         Settle();
