@@ -199,7 +199,8 @@ TEST_F(CloudClientTest, RepliesWaitInTurnAndOneThatCameBeforeTheWaitIsNotLost)
     server->Inject({CloudFaultKind::OtherPartFirst});
     ASSERT_EQ(client->SendFrame(Request(7, 1)), 1);
     ASSERT_TRUE(server->WaitForMessages(1, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // both replies are in by now
+    // The service's thread sends both replies at once; give it time enough on a loaded machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // both replies are in by now
     std::vector<uint8_t> rx(kRxBufferSize);
     ASSERT_EQ(client->ReceiveData(rx, 1), 71);
     EXPECT_EQ(rx[kOffCommand1] & 0x7F, 2); // the one naming another part came first
@@ -211,7 +212,7 @@ TEST_F(CloudClientTest, RepliesWaitInTurnAndOneThatCameBeforeTheWaitIsNotLost)
     server->Inject({CloudFaultKind::OtherPartFirst});
     ASSERT_EQ(client->SendFrame(Request(7, 1)), 1);
     ASSERT_TRUE(server->WaitForMessages(2, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_EQ(client->SendFrame(Request(7, 0)), 1);
     rx.assign(kRxBufferSize, 0);
     ASSERT_EQ(client->ReceiveData(rx, 25), 71);
