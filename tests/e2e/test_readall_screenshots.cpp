@@ -86,8 +86,11 @@ class ReadAllScreenshots : public emu::LinkFixture
             control->setCurrentIndex(i);
             Settle();
             QWidget *page = control->widget(i);
-            const QString name = QStringLiteral("%1_%2_%3").arg(prefix).arg(i, 2, 10, QLatin1Char('0')).arg(
-                Part(page->objectName().isEmpty() ? control->tabText(i) : page->objectName()));
+            const QString name =
+                QStringLiteral("%1_%2_%3")
+                    .arg(prefix)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(Part(page->objectName().isEmpty() ? control->tabText(i) : page->objectName()));
             const QString path = SaveWidgetScreenshot(*form, name);
             EXPECT_FALSE(path.isEmpty()) << name.toStdString();
             if (!path.isEmpty()) saved << path;
@@ -111,7 +114,8 @@ TEST_F(ReadAllScreenshots, EveryPageAndSubPageAfterReadingEverything)
 {
     // A whole installation on the panel.
     const std::vector<uint8_t> script = lnk::TransferScript(lnk::kCmdWriteAll, link.State()).value();
-    rt::SeedInstallation(dm, rt::WrittenDatasets(dm, link.Registry(), std::vector<int>(script.begin(), script.end())));
+    rt::SeedInstallation(
+        dm, rt::WrittenDatasets(dm, link.Registry(), std::vector<int>(script.begin(), script.end())));
     ASSERT_EQ(Run(lnk::kCmdWriteAll, true), lnk::kStepEnd) << view.warnings.join(u'|').toStdString();
 
     // A new installation in the main window reads it back.
