@@ -265,6 +265,17 @@ int compareValues(FieldKind kind, const QVariant &a, const QVariant &b, bool cas
     return 0;
 }
 
+int compareStored(FieldKind kind, const Value &a, const Value &b, bool caseInsensitive)
+{
+    if (const int *x = a.integer(), *y = b.integer(); x && y && kind == FieldKind::Integer)
+        return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    if (const QString *x = a.text(), *y = b.text(); x && y && isTextKind(kind)) {
+        const int c = QString::compare(*x, *y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return compareValues(kind, a.toVariant(), b.toVariant(), caseInsensitive);
+}
+
 // ---------------------------------------------------------------------------------------------
 // RecordView
 
@@ -697,7 +708,7 @@ int Dataset::compareRows(const Row &a, const Row &b, const Order &order) const
 {
     for (size_t k = 0; k < order.fields.size(); ++k) {
         const int f = order.fields[k];
-        int c = compareValues(m_schema->fields[size_t(f)].kind, a.values[size_t(f)], b.values[size_t(f)],
+        int c = compareStored(m_schema->fields[size_t(f)].kind, a.values[size_t(f)], b.values[size_t(f)],
                               order.caseInsensitive);
         if (order.descending[k]) c = -c;
         if (c != 0) return c;
@@ -719,11 +730,11 @@ bool Dataset::rowVisible(const Row &row, const Order &order) const
         for (size_t k = 0; k < order.fields.size(); ++k) {
             const int f = order.fields[k];
             const FieldKind kind = m_schema->fields[size_t(f)].kind;
-            if (int(k) < m_rangeLow.size() &&
-                compareValues(kind, row.values[size_t(f)], m_rangeLow[int(k)], order.caseInsensitive) < 0)
+            if (int(k) < m_rangeLow.size() && compareValues(kind, row.values[size_t(f)].toVariant(),
+                                                            m_rangeLow[int(k)], order.caseInsensitive) < 0)
                 return false;
-            if (int(k) < m_rangeHigh.size() &&
-                compareValues(kind, row.values[size_t(f)], m_rangeHigh[int(k)], order.caseInsensitive) > 0)
+            if (int(k) < m_rangeHigh.size() && compareValues(kind, row.values[size_t(f)].toVariant(),
+                                                             m_rangeHigh[int(k)], order.caseInsensitive) > 0)
                 return false;
         }
     }
@@ -933,7 +944,7 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOpti
     const QString wanted = value.toString();
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (size_t i = 0; i < m_view.size(); ++i) {
-        const QVariant &v = m_view[i]->values[size_t(f)];
+        const QVariant v = m_view[i]->values[size_t(f)].toVariant();
         bool match;
         if (text) {
             const QString s = v.toString();
@@ -1053,14 +1064,14 @@ void Dataset::assignValue(int fieldIndex, const QVariant &value)
     Row *row = currentRow();
     if (!row) throw DatasetError(QStringLiteral("%1: no current record").arg(name()));
     QVariant converted = convertToKind(def, value); // raises before anything changes
-    QVariant &slot = row->values[size_t(fieldIndex)];
+    Value &slot = row->values[size_t(fieldIndex)];
     const bool wasNull = !slot.isValid() || slot.isNull();
     const bool isNull = !converted.isValid();
     if (wasNull && isNull) return;
-    if (!wasNull && !isNull && compareValues(def.kind, slot, converted) == 0 &&
+    if (!wasNull && !isNull && compareValues(def.kind, slot.toVariant(), converted) == 0 &&
         slot.typeId() == converted.typeId())
         return;
-    slot = std::move(converted);
+    slot = Value(converted);
     m_modified = true;
     if (m_state == DatasetState::Edit && size_t(fieldIndex) < m_editTouched.size())
         m_editTouched[size_t(fieldIndex)] = true;

@@ -10,6 +10,8 @@
 //   ds::Dataset &z = dm.CDSet_Ingressi;
 //   for (z.first(); !z.eof(); z.next()) { z.edit(); z.fieldByName("_Nome").setString("x"); z.post(); }
 
+#include "dataset/value.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -320,10 +322,10 @@ class Dataset
     mutable RecordId m_currentId = NoRecord;
     bool m_eof = true;
     bool m_bof = true;
-    std::shared_ptr<Row> m_pending;     // insert state
-    std::vector<QVariant> m_editBackup; // edit state
-    std::vector<bool> m_editTouched;    // fields this cursor wrote since edit()
-    int m_insertPos = -1;               // view position the pending row stands at
+    std::shared_ptr<Row> m_pending;  // insert state
+    std::vector<Value> m_editBackup; // edit state
+    std::vector<bool> m_editTouched; // fields this cursor wrote since edit()
+    int m_insertPos = -1;            // view position the pending row stands at
 
     QString m_indexFieldNames;
     QString m_indexName;

@@ -3,6 +3,7 @@
 // types directly (bulk load and save); everything else goes through ds::Dataset.
 
 #include "dataset/dataset.h"
+#include "dataset/value.h"
 
 #include <QHash>
 #include <QVariant>
@@ -37,7 +38,7 @@ struct RowSet
 struct Row
 {
     RecordId id;
-    std::vector<QVariant> values;
+    std::vector<Value> values; // one per field (null for a nested-table field)
     std::vector<std::shared_ptr<RowSet>> nested;
 
     // A new row with every value null and empty nested row sets.
@@ -48,5 +49,7 @@ struct Row
 // Value conversion and comparison by field kind, shared with the catalogue file.
 QVariant convertToKind(const FieldDef &def, const QVariant &value); // raises DatasetError
 int compareValues(FieldKind kind, const QVariant &a, const QVariant &b, bool caseInsensitive = false);
+// The same over two stored values (integers and texts compared in place).
+int compareStored(FieldKind kind, const Value &a, const Value &b, bool caseInsensitive = false);
 
 } // namespace ds

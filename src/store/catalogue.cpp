@@ -229,6 +229,24 @@ class RowEncoder
     void clear() { m_bytes.clear(); }
     const QByteArray &bytes() const { return m_bytes; }
 
+    void put(const ds::FieldDef &def, const ds::Value &stored)
+    {
+        // Integers and texts straight from the row; everything else through its QVariant.
+        if (const int *i = stored.integer(); i && def.kind == ds::FieldKind::Integer) {
+            value();
+            putFixed(qint32(*i));
+            return;
+        }
+        if (const QString *t = stored.text();
+            t && (def.kind == ds::FieldKind::Text || def.kind == ds::FieldKind::AnsiText ||
+                  def.kind == ds::FieldKind::Memo)) {
+            value();
+            putText(*t);
+            return;
+        }
+        put(def, stored.toVariant());
+    }
+
     void put(const ds::FieldDef &def, const QVariant &v)
     {
         if (!v.isValid() || v.isNull()) {
@@ -298,17 +316,34 @@ class RowEncoder
     QByteArray m_bytes;
 };
 
+// One copy of each distinct text of a load: the rows share it (texts are implicitly shared, a
+// write to one value makes that value its own). Most texts of a catalogue repeat: option texts,
+// default names, times; a thousand installations hold the same few thousand texts.
+class TextPool
+{
+  public:
+    const ds::Value &take(const QString &text)
+    {
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) it = m_texts.insert(text, ds::Value(text));
+        return it.value();
+    }
+
+  private:
+    QHash<QString, ds::Value> m_texts;
+};
+
 // Reads a row blob back; every read is bounded, and anything that does not fit makes the row invalid.
 class RowDecoder
 {
   public:
-    explicit RowDecoder(const QByteArray &bytes)
-        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
+    RowDecoder(const QByteArray &bytes, TextPool &texts)
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_texts(texts)
     {
     }
     bool atEnd() const { return m_p == m_end; }
 
-    bool get(const ds::FieldDef &def, QVariant &out)
+    bool get(const ds::FieldDef &def, ds::Value &out)
     {
         quint8 tag = 0;
         if (!getFixed(tag) || tag > 1) return false;
@@ -317,13 +352,13 @@ class RowDecoder
         case ds::FieldKind::Integer: {
             qint32 v = 0;
             if (!getFixed(v)) return false;
-            out = QVariant(int(v));
+            out = ds::Value(int(v));
             return true;
         }
         case ds::FieldKind::Boolean: {
             quint8 v = 0;
             if (!getFixed(v) || v > 1) return false;
-            out = QVariant(v == 1);
+            out = ds::Value(v == 1);
             return true;
         }
         case ds::FieldKind::Date: {
@@ -355,7 +390,7 @@ class RowDecoder
             if (!getText(text)) return false;
             if (def.kind != ds::FieldKind::Memo && def.size > 0 && text.size() > def.size)
                 text.truncate(def.size);
-            out = QVariant(text);
+            out = m_texts.take(text);
             return true;
         }
         case ds::FieldKind::Nested:
@@ -394,6 +429,7 @@ class RowDecoder
 
     const char *m_p;
     const char *m_end;
+    TextPool &m_texts;
 };
 
 // A digest of every stored row, kept in the file: SQLite does not notice every cut or damaged page (a
@@ -642,7 +678,7 @@ bool writeTree(QSqlDatabase db, const Tree &tree, QString *error)
                 out.push_back(row.get());
                 encoder.clear();
                 for (int f : info.columns) {
-                    static const QVariant none;
+                    static const ds::Value none;
                     encoder.put(schema.fields[size_t(f)],
                                 size_t(f) < row->values.size() ? row->values[size_t(f)] : none);
                 }
@@ -801,6 +837,7 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
 
     // The rows, table by table, masters first.
     RowDigest digest;
+    TextPool texts;
     std::vector<std::vector<ds::Row *>> rowsOf(tree.tables.size());
     for (size_t t = 0; t < tree.tables.size(); ++t) {
         const TableInfo &info = tree.tables[t];
@@ -845,7 +882,7 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
                 return damaged(QStringLiteral("row %1 is out of order").arg(number));
 
             std::shared_ptr<ds::Row> row = ds::Row::create(schema);
-            RowDecoder decoder(values);
+            RowDecoder decoder(values, texts);
             for (int f : info.columns) {
                 if (!decoder.get(schema.fields[size_t(f)], row->values[size_t(f)]))
                     return damaged(QStringLiteral("row %1 holds an invalid value in %2")
@@ -858,6 +895,14 @@ Loaded readTree(QSqlDatabase db, const Tree &tree)
             target->push_back(std::move(row));
         }
         if (rows.lastError().isValid()) return damaged(rows.lastError().text());
+        // The row sets were grown one row at a time: give back what they hold beyond their rows.
+        if (masterRows) {
+            for (ds::Row *master : *masterRows)
+                if (ds::RowSet *set = master->nestedRows(*masterSchema, info.linkField))
+                    set->rows.shrink_to_fit();
+        } else {
+            loaded.rootRows.shrink_to_fit();
+        }
         if (qlonglong(mine.size()) != rowCounts[t])
             return damaged(QStringLiteral("%1 rows found, %2 expected").arg(mine.size()).arg(rowCounts[t]));
     }

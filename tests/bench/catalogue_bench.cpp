@@ -1,10 +1,16 @@
-// Opening and saving a catalogue of 100 LT560 installations, in milliseconds.
+// Opening and saving catalogues of 1, 10, 100 and 1,000 LT560 installations: milliseconds, and the
+// memory an open catalogue holds per installation.
 //
 // Three catalogues: new LT560 installations as the data module makes them (AddDataSet); the same row
 // counts filled straight into the row sets with every field holding a value (the largest file such a
 // catalogue gives); and that again with an event log of 500 events in each installation.
 //
-//   bench_catalogue_bench [installations] [repetitions]
+// The memory of an open catalogue is taken in a fresh process of this program (--open FILE): its
+// resident set and the heap in use before and after the load, divided by the installations. Save and
+// open should grow linearly with the installations: the last columns give the time per installation.
+//
+//   bench_catalogue_bench [installations ...] [--runs N] [--new-only]
+//   bench_catalogue_bench --usage        rows, value slots and texts of one new installation by dataset
 
 #include "dataset/rows.h"
 #include "store/capacities.h"
@@ -14,13 +20,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -67,7 +80,7 @@ int rowsPerMaster(const QString &dataset, int masterPosition, int logRows)
         {"CDSet_ParVari", 1},
     };
     if (dataset == QLatin1String("CDSet_Log")) return logRows;
-    if (dataset == QLatin1String("CDSet_Scenary")) // the keypad slots 57..60 and 117..120
+    if (dataset == QLatin1String("CDSet_Scenary")) // the keypad valueSlots 57..60 and 117..120
         return (masterPosition >= 56 && masterPosition < 60) || masterPosition >= 116 ? 4 : 0;
     return counts.value(dataset, 0);
 }
@@ -139,24 +152,47 @@ void countRows(const ds::Dataset &d, const ds::RowSet *set, Counts &counts)
     if (!set) return;
     for (const auto &row : set->rows) {
         ++counts.rows;
-        for (const QVariant &v : row->values)
+        for (const ds::Value &v : row->values)
             counts.values += v.isValid() ? 1 : 0;
         for (const ds::Dataset *detail : d.details())
             countRows(*detail, row->nestedRows(d.schema(), detail->linkFieldIndex()), counts);
     }
 }
 
+// A deep copy of a row and everything below it (the values share their texts, as copies do).
+std::shared_ptr<ds::Row> copyRow(const ds::Dataset &d, const ds::Row &from)
+{
+    auto row = ds::Row::create(d.schema());
+    row->values = from.values;
+    for (const ds::Dataset *detail : d.details()) {
+        const ds::RowSet *source = from.nestedRows(d.schema(), detail->linkFieldIndex());
+        ds::RowSet *target = row->nestedRows(d.schema(), detail->linkFieldIndex());
+        for (const auto &child : source->rows)
+            target->rows.push_back(copyRow(*detail, *child));
+    }
+    return row;
+}
+
+// `installations` new LT560 installations: a few made by AddDataSet, the rest copies of them with
+// their own _ID (AddDataSet for a thousand would take minutes).
 Counts addInstallations(TDM &dm, int installations, const QString &directory)
 {
     static FactoryDefaults defaults(directory);
     dm.setFactoryDefaults(&defaults);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < installations; ++i)
+    const int made = std::min(installations, 10);
+    for (int i = 0; i < made; ++i)
         dm.AddDataSet(PanelModelLT560);
-    std::printf("(AddDataSet x %d: %lld ms)\n", installations, timer.elapsed());
+    ds::Dataset &root = dm.CDSet_Tarnovelle;
+    std::vector<std::shared_ptr<ds::Row>> &rows = root.rowSet()->rows;
+    const int idField = root.fieldIndex(QStringLiteral("_ID"));
+    for (int i = made; i < installations; ++i) {
+        auto row = copyRow(root, *rows[size_t(i % made)]);
+        row->values[size_t(idField)] = i + 1;
+        rows.push_back(std::move(row));
+    }
+    root.refresh();
     Counts counts;
-    countRows(dm.CDSet_Tarnovelle, dm.CDSet_Tarnovelle.rowSet(), counts);
+    countRows(root, root.rowSet(), counts);
     return counts;
 }
 
@@ -166,27 +202,134 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void run(const char *title, int installations, int logRows, int repetitions)
+// Resident set and heap in use of this process, in bytes.
+struct Memory
+{
+    double rss = 0;
+    double heap = 0;
+};
+
+Memory memoryNow()
+{
+    Memory m;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> parts = statm.readAll().split(' ');
+        if (parts.size() > 1) m.rss = parts[1].toDouble() * double(sysconf(_SC_PAGESIZE));
+    }
+    m.heap = double(mallinfo2().uordblks);
+    return m;
+}
+
+// The child: opens the catalogue once and prints what it took ("rss heap" in bytes).
+int measureOpen(const QString &path)
+{
+    TDM dm;
+    const Memory before = memoryNow();
+    const CatalogueResult loaded = CatalogueFile(dm.CDSet_Tarnovelle).Load(path);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(loaded.error));
+        return 1;
+    }
+    const Memory after = memoryNow();
+    std::printf("%.0f %.0f\n", after.rss - before.rss, after.heap - before.heap);
+    return 0;
+}
+
+// Where the memory of one installation goes, by dataset: rows, value valueSlots, texts.
+struct Usage
+{
+    qint64 rows = 0, valueSlots = 0, nonNull = 0, texts = 0, textChars = 0, nestedSets = 0;
+};
+
+void usage(const ds::Dataset &d, const ds::RowSet *set, std::map<QString, Usage> &out)
+{
+    if (!set) return;
+    Usage &u = out[d.name()];
+    for (const auto &row : set->rows) {
+        ++u.rows;
+        u.valueSlots += qint64(row->values.size());
+        u.nestedSets += qint64(row->nested.size());
+        for (const ds::Value &v : row->values) {
+            if (!v.isValid()) continue;
+            ++u.nonNull;
+            if (v.typeId() == QMetaType::QString) {
+                ++u.texts;
+                u.textChars += v.text()->size();
+            }
+        }
+        for (const ds::Dataset *detail : d.details())
+            usage(*detail, row->nestedRows(d.schema(), detail->linkFieldIndex()), out);
+    }
+}
+
+// One new installation, saved and opened again.
+int printUsage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("usage.cds"));
+    {
+        TDM source;
+        addInstallations(source, 1, dir.path());
+        if (!CatalogueFile(source.CDSet_Tarnovelle).Save(path).ok()) return 1;
+    }
+    TDM dm;
+    if (!CatalogueFile(dm.CDSet_Tarnovelle).Load(path).ok()) return 1;
+    std::map<QString, Usage> out;
+    usage(dm.CDSet_Tarnovelle, dm.CDSet_Tarnovelle.rowSet(), out);
+    Usage all;
+    std::printf("%-28s %7s %7s %7s %7s %9s\n", "dataset", "rows", "valueSlots", "values", "texts", "chars");
+    for (const auto &[name, u] : out) {
+        std::printf("%-28s %7lld %7lld %7lld %7lld %9lld\n", qPrintable(name), u.rows, u.valueSlots,
+                    u.nonNull, u.texts, u.textChars);
+        all.rows += u.rows;
+        all.valueSlots += u.valueSlots;
+        all.nonNull += u.nonNull;
+        all.texts += u.texts;
+        all.textChars += u.textChars;
+        all.nestedSets += u.nestedSets;
+    }
+    std::printf("%-28s %7lld %7lld %7lld %7lld %9lld   nested row sets %lld\n", "all", all.rows,
+                all.valueSlots, all.nonNull, all.texts, all.textChars, all.nestedSets);
+    return 0;
+}
+
+Memory openMemory(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), path});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return {-1, -1};
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2) return {-1, -1};
+    return {parts[0].toDouble(), parts[1].toDouble()};
+}
+
+void run(const char *title, int installations, int logRows, int runs)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.cds"));
-    TDM source;
-    const Counts counts = logRows < 0 ? addInstallations(source, installations, dir.path())
-                                      : fill(source, installations, logRows);
     std::vector<double> saves, loads;
+    Counts counts;
     bool ok = true;
-    for (int r = 0; r < repetitions && ok; ++r) {
+    {
+        TDM source;
+        counts = logRows < 0 ? addInstallations(source, installations, dir.path())
+                             : fill(source, installations, logRows);
+        for (int r = 0; r < runs && ok; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            const CatalogueResult saved = CatalogueFile(source.CDSet_Tarnovelle).Save(path);
+            saves.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (!saved.ok()) {
+                std::printf("save failed: %s\n", qPrintable(saved.error));
+                ok = false;
+            }
+        }
+    }
+    for (int r = 0; r < runs && ok; ++r) {
+        TDM target;
         QElapsedTimer timer;
         timer.start();
-        const CatalogueResult saved = CatalogueFile(source.CDSet_Tarnovelle).Save(path);
-        saves.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!saved.ok()) {
-            std::printf("save failed: %s\n", qPrintable(saved.error));
-            ok = false;
-            break;
-        }
-        TDM target;
-        timer.restart();
         const CatalogueResult loaded = CatalogueFile(target.CDSet_Tarnovelle).Load(path);
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!loaded.ok() || target.CDSet_Tarnovelle.recordCount() != installations) {
@@ -195,12 +338,13 @@ void run(const char *title, int installations, int logRows, int repetitions)
         }
     }
     if (!ok) return;
-    std::printf("%s, %d installations: %lld rows, %lld values (not null), file %.1f MB\n", title,
-                installations, counts.rows, counts.values, double(QFileInfo(path).size()) / 1e6);
-    std::printf("  save  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(saves),
-                *std::min_element(saves.begin(), saves.end()), int(saves.size()));
-    std::printf("  open  median %8.1f ms   min %8.1f ms   (%d runs)\n", median(loads),
-                *std::min_element(loads.begin(), loads.end()), int(loads.size()));
+    const Memory memory = openMemory(path);
+    const double n = installations;
+    std::printf(
+        "%-40s %5d  %9lld rows  %6.1f MB file  save %9.1f ms (%6.2f/inst.)  open %9.1f ms (%6.2f/inst.)"
+        "  open: %7.3f MB resident, %7.3f MB heap per installation\n",
+        title, installations, counts.rows, double(QFileInfo(path).size()) / 1e6, median(saves),
+        median(saves) / n, median(loads), median(loads) / n, memory.rss / 1e6 / n, memory.heap / 1e6 / n);
 }
 
 } // namespace
@@ -208,10 +352,28 @@ void run(const char *title, int installations, int logRows, int repetitions)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int installations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
-    const int repetitions = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    run("New LT560 installations (AddDataSet)", installations, -1, repetitions);
-    run("Every field filled", installations, 0, repetitions);
-    run("Every field filled, 500 log events each", installations, 500, repetitions);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return measureOpen(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--usage") == 0) return printUsage();
+    std::vector<int> sizes;
+    int runs = 3;
+    bool newOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--new-only") == 0)
+            newOnly = true;
+        else
+            sizes.push_back(std::max(1, std::atoi(argv[i])));
+    }
+    if (sizes.empty()) sizes = {1, 10, 100, 1000};
+    std::printf("(median of %d runs; memory from a fresh process per catalogue)\n", runs);
+    for (int n : sizes)
+        run("New LT560 installations (AddDataSet)", n, -1, runs);
+    if (newOnly) return 0;
+    for (int n : sizes)
+        run("Every field filled", n, 0, runs);
+    for (int n : sizes)
+        run("Every field filled, 500 log events each", n, 500, runs);
     return 0;
 }
