@@ -99,9 +99,10 @@ TEST(Value, CopiesMovesAndAssignmentsBetweenKindsKeepEachValueItsOwn)
             moved = std::move(y);
             ExpectSame(b, moved);
             EXPECT_FALSE(y.isValid()); // NOLINT
-            x = x;                     // self-assignment changes nothing
+            Value &same = x;           // self-assignment changes nothing
+            x = same;
             ExpectSame(b, x);
-            x = std::move(x);
+            x = std::move(same);
             ExpectSame(b, x);
         }
     }
