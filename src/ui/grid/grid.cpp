@@ -300,7 +300,14 @@ class GridDelegate : public QStyledItemDelegate
         auto *edit = qobject_cast<QLineEdit *>(editor);
         if (!edit) return;
         const EditMask mask = TranslateEditMask(maskOf(index));
-        const QString value = StoredText(mask, edit);
+        QString value = StoredText(mask, edit);
+        // A filtered column still takes the letter case its field's mask asks for.
+        if (!m_grid->tableModel()->column(index.column()).allowedChars.isEmpty()) {
+            const QString fieldMask = fieldMaskOf(index);
+            if (fieldMask.startsWith(QLatin1Char('>'))) value = value.toUpper();
+            if (fieldMask.startsWith(QLatin1Char('<')) && !fieldMask.startsWith(QLatin1String("<>")))
+                value = value.toLower();
+        }
         if (value == index.data(Qt::EditRole).toString()) return;
         model->setData(index, value, Qt::EditRole);
     }
@@ -311,6 +318,11 @@ class GridDelegate : public QStyledItemDelegate
         const GridColumn &col = m_grid->tableModel()->column(index.column());
         if (!col.allowedChars.isEmpty()) return QString(); // edited through the character filter
         if (!col.editMask.isEmpty()) return col.editMask;
+        return fieldMaskOf(index);
+    }
+    QString fieldMaskOf(const QModelIndex &index) const
+    {
+        const GridColumn &col = m_grid->tableModel()->column(index.column());
         ds::Dataset *d = m_grid->dataSet();
         ds::Field *f = d ? d->findField(col.fieldName) : nullptr;
         return f ? f->def().editMask : QString();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,6 +331,40 @@ TEST_F(RadioSensorsTest, CellsAndPanelsFollowTheType)
     vibration->setCurrentIndex(15);
     Q_EMIT vibration->activated(15);
     EXPECT_EQ(sensor(9, "_RemCrt_Sensibility").toInt(), 15);
+}
+
+// The name and identifier cells of a typed sensor are edited in place: the name takes "-" (so a
+// generated name stays editable), the identifier only hexadecimal digits; a sensor without a type
+// has neither.
+TEST_F(RadioSensorsTest, NameAndIdentifierAreEditedInPlaceOnTypedSensors)
+{
+    chooseType(6, "HB560");
+    const auto open = [&](int row, const char *field) -> QLineEdit * {
+        const QModelIndex index =
+            grid->tableModel()->index(row, grid->columnOfField(QString::fromLatin1(field)));
+        grid->setCurrentCell(index.row(), index.column());
+        grid->edit(index);
+        return qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    };
+    QLineEdit *name = open(5, "_Nome");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("sala-2"));
+    QTest::keyClick(name, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(sensor(6, "_Nome").toString(), "SALA-2");
+
+    QLineEdit *id = open(5, "_ID_Radio");
+    ASSERT_NE(id, nullptr);
+    id->clear();
+    QTest::keyClicks(id, QStringLiteral("12G-ab"));
+    EXPECT_EQ(id->text(), "12ab");
+    QTest::keyClick(id, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(sensor(6, "_ID_Radio").toString(), "12AB");
+    EXPECT_EQ(radio().state(), ds::DatasetState::Browse);
+
+    EXPECT_EQ(open(6, "_Nome"), nullptr); // sensor 7 has no type
 }
 
 TEST_F(RadioSensorsTest, Screenshot)
