@@ -11,8 +11,10 @@
 #include "ui/grid/gridcombo.h"
 #include "ui/pages/zones/radiosensors.h"
 #include "ui/pages/zones/zonespage.h"
+#include "ui/pages/zones/zonestestdata.h"
 
 #include "platform/ui/scripteddialogs.h"
+#include "ui/support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,39 +28,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace zonestest;
+
 namespace {
 
 const QString kRadioZone = QString::fromUtf8("Inalámbrica");
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-QString ScreenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-}
-
-QVariant Value(ds::Dataset &d, int recNo, const QString &field)
-{
-    auto c = d.clone(true);
-    c->setRecNo(recNo);
-    return c->fieldByName(field).value();
-}
-
-void Write(ds::Dataset &d, int recNo, const QString &field, const QVariant &value)
-{
-    auto c = d.clone(true);
-    c->setRecNo(recNo);
-    c->edit();
-    c->fieldByName(field).setValue(value);
-    c->post();
-}
 
 QStringList Items(const QComboBox &combo)
 {
@@ -377,5 +351,5 @@ TEST_F(RadioSensorsTest, Screenshot)
     Write(dm->CDSet_Ingressi, 4, "_TipoIngresso", ZoneTypeList().at(5));
     grid->setCurrentCell(0, grid->columnOfField("_Nome"));
     Settle();
-    EXPECT_TRUE(window->grab().save(ScreenshotPath("zones_dispositivos")));
+    EXPECT_FALSE(SaveWidgetScreenshot(*window, QStringLiteral("zones_dispositivos")).isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/zones/wiringpictures.h"
 #include "ui/pages/zones/zonespage.h"
+#include "ui/pages/zones/zonestestdata.h"
 
 #include "platform/ui/scripteddialogs.h"
 
@@ -30,13 +31,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace zonestest;
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+namespace {
 
 QString ScreenshotPath(const QString &name)
 {
@@ -44,23 +41,6 @@ QString ScreenshotPath(const QString &name)
     dir.cdUp();
     dir.mkpath(QStringLiteral("screenshots"));
     return dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-}
-
-// Reads and writes rows of a dataset through a clone, as a section would.
-QVariant Value(ds::Dataset &d, int recNo, const QString &field)
-{
-    auto c = d.clone(true);
-    c->setRecNo(recNo);
-    return c->fieldByName(field).value();
-}
-
-void Write(ds::Dataset &d, int recNo, const QString &field, const QVariant &value)
-{
-    auto c = d.clone(true);
-    c->setRecNo(recNo);
-    c->edit();
-    c->fieldByName(field).setValue(value);
-    c->post();
 }
 
 class ZonesPageTest : public ::testing::Test
