@@ -10,6 +10,7 @@
 #include "ui/grid/gridops.h"
 #include "ui/grid/gridoption.h"
 #include "ui/grid/gridpictures.h"
+#include "ui/pages/radio/radioslots.h"
 #include "ui/pages/zones/zonespage.h"
 
 #include <QComboBox>
@@ -33,33 +34,6 @@ const char *const kPanels[11] = {"Blank",     "Panel_HA",          "Panel_HB", "
 QString radioFieldName(const char *prefix, int k)
 {
     return QString::fromLatin1(prefix) + QString::number(k);
-}
-
-// The first position 0..10 of RadioTypeNames equal to the text; 0 for any other text.
-int typeOfName(const QString &text)
-{
-    const TextList &names = RadioTypeNames();
-    for (int i = 0; i < names.count() && i <= 10; ++i)
-        if (names.at(i) == text) return i;
-    return 0;
-}
-
-// Setta_tipo_ingresso: zone `zona` (record number, read on a clone) takes the wiring type and is
-// posted, so the zone-type rule runs. Nothing for zona < 1 or beyond the zones.
-void setZoneType(TDM &dm, int zona, const QString &type, QWidget *errorParent)
-{
-    ds::Dataset &zones = dm.CDSet_Ingressi;
-    if (zona < 1 || !zones.active() || zones.recordCount() < zona) return;
-    std::unique_ptr<ds::Dataset> c = zones.clone(false);
-    c->setRecNo(zona);
-    try {
-        c->edit();
-        c->fieldByName(QStringLiteral("_TipoIngresso")).setString(type);
-        c->post();
-    } catch (const ds::DatasetError &e) {
-        c->cancel();
-        ShowDatasetError(errorParent, e);
-    }
 }
 
 DBCheckBox *checkBox(QWidget *parent, const char *name, const char *field, const QString &text = {})
@@ -149,7 +123,7 @@ RadioSensors::RadioSensors(TDM &dm, ComboChangeDispatch &dispatch, QWidget *pare
     std::function<void(ds::Field &)> previous = m_dispatch.selectWireless560;
     m_dispatch.selectWireless560 = [self, previous](ds::Field &field) {
         ds::Field *id = field.dataset().findField(QStringLiteral("_ID"));
-        if (self && id && IsRadioSensorSlot(id->asInteger()))
+        if (self && id && RadioKindOfId(id->asInteger()) == RadioKind::Sensor)
             self->SelectWireless560(field);
         else if (previous)
             previous(field);
@@ -312,7 +286,7 @@ QString RadioSensors::shownPanel() const
 
 void RadioSensors::TabSheet_FILTER_DEVICE_Show()
 {
-    SetRadioSensorFilter(m_dm.CDSet_DeviceRadio560);
+    SetRadioFilter(m_dm.CDSet_DeviceRadio560, RadioKind::Sensor);
 }
 
 int RadioSensors::currentType() const
@@ -346,46 +320,10 @@ bool RadioSensors::Get_Validate_type_Enable_Ingressi(int zona) const
 
 int RadioSensors::SelectWireless560(ds::Field &field)
 {
-    ds::Dataset &d = field.dataset();
-    if (&d != &m_dm.CDSet_DeviceRadio560 || !d.active() || d.isEmpty()) return -1;
-    const int type = typeOfName(field.asString());
-    int zone = 0;
-    try {
-        d.edit();
-        d.fieldByName(QStringLiteral("_Tipo")).setInteger(type);
-        if (type == 0) {
-            d.fieldByName(QStringLiteral("_NomeDevice")).setString(QString());
-            d.fieldByName(QStringLiteral("_ID_Radio")).setString(QString(10, QLatin1Char('0')));
-            d.fieldByName(QStringLiteral("_Batt")).setInteger(14);
-            d.fieldByName(QStringLiteral("_Segnale")).setInteger(14);
-            for (int k = 1; k <= 5; ++k) {
-                d.fieldByName(radioFieldName("_Input", k)).setString(QString());
-                d.fieldByName(radioFieldName("_In", k)).setInteger(0);
-            }
-            d.fieldByName(QStringLiteral("_Nome")).setString(QString());
-            d.fieldByName(QStringLiteral("_RemCrt_Led")).setBoolean(true);
-            d.fieldByName(QStringLiteral("_RemCrt_Switch")).setInteger(5);
-            d.fieldByName(QStringLiteral("_RemCrt_Sensibility")).setInteger(0);
-            d.fieldByName(QStringLiteral("_RemCrt_Buzzer")).setBoolean(false);
-            d.fieldByName(QStringLiteral("_RemCrt_DoubleImp")).setBoolean(false);
-        } else {
-            m_dm.DefaultOpzioniRadio560();
-            d.fieldByName(QStringLiteral("_ID_Radio"))
-                .setString(QString(9, QLatin1Char('0')) + QString::number(type, 16).toUpper());
-            const int n = d.fieldByName(QStringLiteral("_N")).asInteger();
-            d.fieldByName(QStringLiteral("_Nome"))
-                .setString(d.fieldByName(QStringLiteral("_NomeDevice")).asString() + QLatin1Char('-') +
-                           QString::number(n));
-            zone = n;
-        }
-    } catch (const ds::DatasetError &e) {
-        d.cancel();
-        ShowDatasetError(this, e);
-        return -1;
-    }
-    // No type is posted at once as well, so the reset slot is never left half edited.
-    if (!PostWhenEditing(d)) return -1;
-    if (zone > 0) setZoneType(m_dm, zone, ZoneTypeList().at(3), this);
+    if (&field.dataset() != &m_dm.CDSet_DeviceRadio560) return -1;
+    // No type is posted at once as well, so the reset slot is never left half edited; only a
+    // sensor sets its zone's type.
+    const int type = ApplyRadioType(m_dm, field.asString());
     ShowCurrentSlot();
     m_grid->refreshGrid();
     return type;
@@ -495,7 +433,7 @@ void RadioSensors::DBLookupComboBoxWireless560Choice(DBLookupComboBox &lookup)
     const int z = lookup.itemData(index, kZoneRole).toInt();
     // The zone's type first: the zone-type rule unbinds the zone from every device, so it must run
     // before the binding exists.
-    if (z > 0) setZoneType(m_dm, z, ZoneTypeList().at(3), this);
+    if (z > 0) Setta_tipo_ingresso(m_dm, z, ZoneTypeList().at(3));
     try {
         radio.edit();
         radio.fieldByName(radioFieldName("_Input", k)).setString(lookup.itemText(index));
@@ -545,8 +483,8 @@ void RadioSensors::ComboBox4Change()
 void RadioSensors::ShowCurrentSlot()
 {
     ds::Dataset &r = m_dm.CDSet_DeviceRadio560;
-    const bool sensor =
-        r.active() && !r.isEmpty() && IsRadioSensorSlot(r.fieldByName(QStringLiteral("_ID")).asInteger());
+    const bool sensor = r.active() && !r.isEmpty() &&
+                        RadioKindOfId(r.fieldByName(QStringLiteral("_ID")).asInteger()) == RadioKind::Sensor;
     const int type = sensor ? currentType() : 0;
     const QString name = QString::fromLatin1(type >= 0 && type <= 10 ? kPanels[type] : kPanels[0]);
     if (QWidget *p = m_panels->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))

@@ -9,6 +9,7 @@
 #include "ui/grid/gridops.h"
 #include "ui/grid/gridoption.h"
 #include "ui/grid/gridpictures.h"
+#include "ui/pages/radio/radioslots.h"
 #include "ui/pages/zones/radiosensors.h"
 #include "ui/pages/zones/wiringpictures.h"
 
@@ -75,35 +76,15 @@ void addToSheet(QWidget *sheet, QWidget *content)
     sheet->layout()->addWidget(content);
 }
 
-const QString &sensorFilterText()
-{
-    static const QString text = QStringLiteral("_ID >= 25 and _ID <= 56 or _ID >= 85 and _ID <= 116");
-    return text;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Radio queries
 
-bool IsRadioSensorSlot(int id)
-{
-    return (id >= 25 && id <= 56) || (id >= 85 && id <= 116);
-}
-
-void SetRadioSensorFilter(ds::Dataset &radio)
-{
-    if (radio.filtered() && radio.filterText() == sensorFilterText()) return;
-    radio.setFilter(
-        [](const ds::RecordView &r) { return IsRadioSensorSlot(r.value(QStringLiteral("_ID")).toInt()); },
-        sensorFilterText());
-    radio.setFiltered(true);
-}
-
 std::unique_ptr<ds::Dataset> RadioSensorsView(ds::Dataset &radio)
 {
     std::unique_ptr<ds::Dataset> c = radio.clone(false);
-    SetRadioSensorFilter(*c);
+    SetRadioFilter(*c, RadioKind::Sensor);
     return c;
 }
 

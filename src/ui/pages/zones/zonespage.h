@@ -156,8 +156,3 @@ int Get_Validate_type_Enable_DeviceRadio560(ds::Dataset &radio, int zona);
 QString Get_Name_and_association_zone_RadioDevice560(ds::Dataset &radio, int zona, int associated);
 // A clone of the radio slots showing the sensors only (`_ID` 25..56 and 85..116).
 std::unique_ptr<ds::Dataset> RadioSensorsView(ds::Dataset &radio);
-// A sensor slot of the panel series: `_ID` 25..56 or 85..116.
-bool IsRadioSensorSlot(int id);
-// The sensor filter on the radio slots, with its text ("_ID >= 25 and _ID <= 56 or _ID >= 85 and
-// _ID <= 116"), switched on; nothing when it is on already.
-void SetRadioSensorFilter(ds::Dataset &radio);
