@@ -267,7 +267,7 @@ int compareValues(FieldKind kind, const QVariant &a, const QVariant &b, bool cas
 
 int compareStored(FieldKind kind, const Value &a, const Value &b, bool caseInsensitive)
 {
-    if (const int *x = a.integer(), *y = b.integer(); x && y && kind == FieldKind::Integer)
+    if (const std::optional<int> x = a.integer(), y = b.integer(); x && y && kind == FieldKind::Integer)
         return *x < *y ? -1 : (*x > *y ? 1 : 0);
     if (const QString *x = a.text(), *y = b.text(); x && y && isTextKind(kind)) {
         const int c = QString::compare(*x, *y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);

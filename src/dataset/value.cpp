@@ -1,80 +1,79 @@
 #include "dataset/value.h"
 
+#include <cstdlib>
+
 namespace ds {
 
-Value::Value(const QVariant &v) : m_bits(0)
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 8, "heap cells leave the three tag bits free");
+
+quint64 Value::pointerBits(Tag tag, const void *p)
+{
+    const quint64 bits = quint64(reinterpret_cast<quintptr>(p));
+    if (bits & kTagMask) std::abort(); // cannot happen with operator new's alignment
+    return bits | quint64(tag);
+}
+
+Value::Value(const QVariant &v)
 {
     // A typed null (a QVariant of a type with no value in it) is kept as it is.
     switch (!v.isValid() ? int(QMetaType::UnknownType) : v.isNull() ? int(QMetaType::User) : v.typeId()) {
     case QMetaType::UnknownType:
         return;
     case QMetaType::Int:
-        m_int = v.toInt();
-        m_tag = Tag::Int;
+        m_bits = inBits(Tag::Int, quint32(v.toInt()));
         return;
     case QMetaType::Bool:
-        m_bool = v.toBool();
-        m_tag = Tag::Bool;
+        m_bits = inBits(Tag::Bool, v.toBool() ? 1u : 0u);
         return;
     case QMetaType::QDate:
         if (const QDate d = v.toDate(); d.isValid()) {
-            m_julianDay = d.toJulianDay();
-            m_tag = Tag::Date;
+            // The day number of any valid date is below 2^40 either way: it keeps its sign above the tag.
+            m_bits = (quint64(d.toJulianDay()) << 3) | quint64(Tag::Date);
             return;
         }
         break;
     case QMetaType::QTime:
         if (const QTime t = v.toTime(); t.isValid()) {
-            m_msecs = t.msecsSinceStartOfDay();
-            m_tag = Tag::Time;
+            m_bits = inBits(Tag::Time, quint32(t.msecsSinceStartOfDay()));
             return;
         }
         break;
     case QMetaType::QDateTime:
-        new (m_dateTime) QDateTime(v.toDateTime());
-        m_tag = Tag::DateTime;
+        m_bits = pointerBits(Tag::DateTime, new QDateTime(v.toDateTime()));
         return;
     case QMetaType::QString:
-        m_text = new TextCell;
-        m_text->text = v.toString();
-        m_tag = Tag::Text;
+        *this = Value(v.toString());
         return;
     default:
         break;
     }
-    m_other = new QVariant(v);
-    m_tag = Tag::Other;
+    m_bits = pointerBits(Tag::Other, new QVariant(v));
 }
 
-Value::Value(const QString &text) : m_text(new TextCell), m_tag(Tag::Text)
+Value::Value(const QString &text)
 {
-    m_text->text = text;
+    auto *cell = new TextCell;
+    cell->text = text;
+    m_bits = pointerBits(Tag::Text, cell);
 }
 
-Value::Value(const Value &other) : m_bits(0)
+Value::Value(const Value &other)
 {
-    copyFrom(other);
-}
-
-Value::Value(Value &&other) noexcept : m_bits(0)
-{
-    takeFrom(other);
-}
-
-void Value::takeFrom(Value &other) noexcept
-{
-    if (other.m_tag == Tag::DateTime) {
-        new (m_dateTime) QDateTime(std::move(*other.dateTime()));
-        m_tag = Tag::DateTime;
-        other.release();
-        return;
+    switch (other.tag()) {
+    case Tag::DateTime:
+        m_bits = pointerBits(Tag::DateTime, new QDateTime(*other.pointer<QDateTime>()));
+        break;
+    case Tag::Text:
+        other.pointer<TextCell>()->ref.fetch_add(1, std::memory_order_relaxed);
+        m_bits = other.m_bits;
+        break;
+    case Tag::Other:
+        m_bits = pointerBits(Tag::Other, new QVariant(*other.pointer<QVariant>()));
+        break;
+    default:
+        m_bits = other.m_bits;
+        break;
     }
-    // Every other member is plain bits or a pointer the value owns: take it over.
-    static_assert(sizeof(m_bits) >= sizeof(void *));
-    m_bits = other.m_bits;
-    m_tag = other.m_tag;
-    other.m_bits = 0;
-    other.m_tag = Tag::Null;
 }
 
 Value &Value::operator=(const Value &other)
@@ -90,76 +89,73 @@ Value &Value::operator=(Value &&other) noexcept
 {
     if (this != &other) {
         release();
-        takeFrom(other);
+        m_bits = other.m_bits;
+        other.m_bits = 0;
     }
     return *this;
 }
 
-void Value::copyFrom(const Value &other)
-{
-    switch (other.m_tag) {
-    case Tag::DateTime:
-        new (m_dateTime) QDateTime(*other.dateTime());
-        break;
-    case Tag::Text:
-        m_text = other.m_text;
-        m_text->ref.fetch_add(1, std::memory_order_relaxed);
-        break;
-    case Tag::Other:
-        m_other = new QVariant(*other.m_other);
-        break;
-    default:
-        m_bits = other.m_bits;
-        break;
-    }
-    m_tag = other.m_tag;
-}
-
 void Value::release() noexcept
 {
-    switch (m_tag) {
+    switch (tag()) {
     case Tag::DateTime:
-        dateTime()->~QDateTime();
+        delete pointer<QDateTime>();
         break;
     case Tag::Text:
-        if (m_text->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_text;
+        if (TextCell *cell = pointer<TextCell>(); cell->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete cell;
         break;
     case Tag::Other:
-        delete m_other;
+        delete pointer<QVariant>();
         break;
     default:
         break;
     }
-    m_tag = Tag::Null;
     m_bits = 0;
+}
+
+bool Value::isNull() const
+{
+    return m_bits == 0 || (tag() == Tag::Other && pointer<QVariant>()->isNull());
+}
+
+const QString *Value::text() const
+{
+    return tag() == Tag::Text ? &pointer<TextCell>()->text : nullptr;
+}
+
+std::optional<int> Value::integer() const
+{
+    if (tag() != Tag::Int) return std::nullopt;
+    return qint32(small());
 }
 
 QVariant Value::toVariant() const
 {
-    switch (m_tag) {
+    switch (tag()) {
     case Tag::Null:
         return {};
     case Tag::Int:
-        return QVariant(m_int);
+        return QVariant(qint32(small()));
     case Tag::Bool:
-        return QVariant(m_bool);
+        return QVariant(small() != 0);
     case Tag::Date:
-        return QVariant(QDate::fromJulianDay(m_julianDay));
+        return QVariant(QDate::fromJulianDay(qint64(m_bits) >> 3));
     case Tag::Time:
-        return QVariant(QTime::fromMSecsSinceStartOfDay(m_msecs));
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(small())));
     case Tag::DateTime:
-        return QVariant(*dateTime());
+        return QVariant(*pointer<QDateTime>());
     case Tag::Text:
-        return QVariant(m_text->text);
+        return QVariant(pointer<TextCell>()->text);
     case Tag::Other:
-        return *m_other;
+        return *pointer<QVariant>();
     }
     return {};
 }
 
 int Value::typeId() const
 {
-    switch (m_tag) {
+    switch (tag()) {
     case Tag::Null:
         return QMetaType::UnknownType;
     case Tag::Int:
@@ -175,7 +171,7 @@ int Value::typeId() const
     case Tag::Text:
         return QMetaType::QString;
     case Tag::Other:
-        return m_other->typeId();
+        return pointer<QVariant>()->typeId();
     }
     return QMetaType::UnknownType;
 }

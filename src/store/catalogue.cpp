@@ -232,7 +232,7 @@ class RowEncoder
     void put(const ds::FieldDef &def, const ds::Value &stored)
     {
         // Integers and texts straight from the row; everything else through its QVariant.
-        if (const int *i = stored.integer(); i && def.kind == ds::FieldKind::Integer) {
+        if (const std::optional<int> i = stored.integer(); i && def.kind == ds::FieldKind::Integer) {
             value();
             putFixed(qint32(*i));
             return;

@@ -28,12 +28,16 @@ std::vector<QVariant> Samples()
         QVariant(false),
         QVariant(QDate(2024, 2, 29)),
         QVariant(QDate(1, 1, 1)),
+        QVariant(QDate(-9999, 1, 1)), // a negative day number keeps its sign
+        QVariant(QDate::fromJulianDay(0)),
+        QVariant(QDate(99999, 12, 31)),
         QVariant(QDate()),
         QVariant(QTime(0, 0)),
         QVariant(QTime(23, 59, 59, 999)),
         QVariant(QTime()),
         QVariant(QDateTime(QDate(2024, 3, 31), QTime(2, 30))),
         QVariant(QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC)),
+        QVariant(QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::OffsetFromUTC, 3600)),
         QVariant(QDateTime()),
         QVariant(QString()),
         QVariant(QString(u""_qs)),
@@ -79,7 +83,7 @@ TEST(Value, EveryKindComesBackAsItWentIn)
     ExpectSame(QVariant(true), Value(true));
     ExpectSame(QVariant(QStringLiteral("x")), Value(QStringLiteral("x")));
     ExpectSame(QVariant(QDate(2020, 5, 6)), Value(QDate(2020, 5, 6)));
-    EXPECT_EQ(sizeof(Value), 16u);
+    EXPECT_EQ(sizeof(Value), 8u);
 }
 
 TEST(Value, CopiesMovesAndAssignmentsBetweenKindsKeepEachValueItsOwn)
