@@ -15,6 +15,7 @@
 #include "ui/pages/radio/radiopage.h"
 #include "ui/pages/radio/radiopanels.h"
 #include "ui/pages/radio/radioslots.h"
+#include "ui/pages/zones/zonespage.h"
 #include "ui/support/pagefixture.h"
 
 #include <QGroupBox>
@@ -204,6 +205,13 @@ TEST_F(RadioPageTest, SubPagesCarryTheirGridsAndFilters)
         EXPECT_EQ(g->tableModel()->value(s.count - 1, "_N").toInt(), s.count);
         EXPECT_EQ(Front(), "Panel_Blank") << "a sub-page change shows the empty panel";
     }
+    // Another page (the phones page) raises the empty panel by name.
+    SetSlot(dm, 58, "_Tipo", 10);
+    Click(Grid(2), 1, "_Nome");
+    ASSERT_EQ(Front(), "Panel_HKWR560");
+    Find<QWidget>("Panel_Blank")->raise();
+    EXPECT_EQ(Front(), "Panel_Blank");
+    EXPECT_FALSE(Find<QWidget>("Panel_HKWR560")->isVisibleTo(page->optionArea()));
 
     // Another page's filter (the zones page shows the sensors); showing this page puts the shown
     // sub-page's filter back.
@@ -403,6 +411,29 @@ TEST_F(RadioPageTest, OptionPanelsWriteTheFieldsOfTheirSlot)
     EXPECT_EQ(dm.CDSet_Scenary.state(), ds::DatasetState::Browse);
     Click(scenarios, 1, "_Scenary3");
     EXPECT_FALSE(scenarios->tableModel()->value(1, "_Scenary3").toBool());
+}
+
+TEST_F(RadioPageTest, WithTheZonesPageBuiltFirstEachTakesTheTypesOfItsOwnKinds)
+{
+    // As in the main window: the zones page (sensors) is built before this one.
+    ZonesPage *zones = Build<ZonesPage>(ZonesPage::Entry());
+    ASSERT_NE(zones, nullptr);
+    const QString wired = ZoneType(dm, 25);
+    ChooseType(0, 24, "HD560"); // remote 25
+    EXPECT_EQ(Slot(dm, 65, "_Nome").toString(), "HD560-25");
+    EXPECT_EQ(ZoneType(dm, 25), wired);
+
+    // A sensor's choice reaches the zones page's handler: sensor 7 types zone 7.
+    ds::Dataset &radio = dm.CDSet_DeviceRadio560;
+    SetRadioFilter(radio, RadioKind::Sensor);
+    radio.setRecNo(7);
+    radio.edit();
+    radio.fieldByName(QStringLiteral("_NomeDevice")).setString(QStringLiteral("HC560"));
+    radio.post();
+    host->comboDispatch().selectWireless560(radio.fieldByName(QStringLiteral("_NomeDevice")));
+    EXPECT_EQ(Slot(dm, 31, "_Nome").toString(), "HC560-7");
+    EXPECT_EQ(Slot(dm, 31, "_ID_Radio").toString(), "0000000003");
+    EXPECT_EQ(ZoneType(dm, 7), ZoneTypeList().at(3));
 }
 
 TEST_F(RadioPage112Test, TheLastKeypadsExistOnlyOnTheLT560)
