@@ -9,10 +9,8 @@
 #include "ui/grid/gridoption.h"
 #include "ui/pages/radio/radiopanels.h"
 
-#include <QChildEvent>
 #include <QGroupBox>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
@@ -22,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const kUpperCaseMark = "tarnovelleUpperCase";
 
 const char *const kSheets[] = {"TabSheet46", "TabSheet47", "TabSheet18"};
 
@@ -245,8 +241,6 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     g->setEditingColumns({QStringLiteral("_Nome"), QStringLiteral("_ID_Radio")});
     g->setAllowInsert(false);
     g->setCellPainter([this](GridCell &c) { DBGridWireless560ColumnCell(c); });
-    // The name and the identifier are upper case, as their fields' masks have them.
-    g->viewport()->installEventFilter(this);
 
     m_combos[subPage] = new InPlaceCombo({.dropDown = true, .mouseLeave = true}, g->viewport());
     m_combos[subPage]->setObjectName(QString::fromLatin1(combo));
@@ -255,24 +249,6 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     connect(g, &DBGrid::currentCellChanged, this, [this] { ShowCurrentSlot(); });
     connect(g, &DBGrid::cellClicked, this, [this] { ShowCurrentSlot(); });
     return g;
-}
-
-bool RadioPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ChildPolished) {
-        auto *edit = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
-        if (edit && !edit->property(kUpperCaseMark).toBool()) {
-            edit->setProperty(kUpperCaseMark, true);
-            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-                const QString upper = text.toUpper();
-                if (upper == text) return;
-                const int at = edit->cursorPosition();
-                edit->setText(upper);
-                edit->setCursorPosition(at);
-            });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,10 +11,10 @@
 //
 // Grid columns: `_N` (read-only), `_Nome`, `_NomeDevice` (the type, chosen in the grid's type combo
 // `DBComboBoxWireless560_Telecomandi`, `_Sirene` or `_Tastiere`), `_ID_Radio`. The name and the
-// identifier are edited in place only on a slot with a type, in upper case; the identifier takes hex
-// digits only, the name letters, digits and "-". A type chosen goes through the combo dispatch, which posts
-// it and runs SelectWireless560 here for these kinds (a sensor's choice goes to the handler the zones page
-// set, if any).
+// identifier are edited in place only on a slot with a type (stored in upper case, as their fields'
+// masks have them); the identifier takes hex digits only, the name letters, digits and "-". A type chosen
+// goes through the combo dispatch, which posts it and runs SelectWireless560 here for these kinds (a sensor's
+// choice goes to the handler the zones page set, if any).
 #pragma once
 
 #include "ui/dataaware/editors.h"
@@ -73,9 +73,6 @@ class RadioPage : public QWidget, public MainWindowPage
 
     // The shared painter of the three grids (DBGridWireless560ColumnCell).
     void DBGridWireless560ColumnCell(GridCell &cell);
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void build(QTabWidget *pageControl);
