@@ -1,8 +1,7 @@
-// Every table that reaches the main window's controls by component name (the captions, the
-// splitters of the pages not built yet, the adaptation to an opened installation, the grids of the
-// combo rules) resolves over the whole window with an LT560 installation opened from the catalogue,
-// except the names of controls not built yet, listed here. A missing name fails, and so does a listed
-// name that resolves: the list only shrinks as pages land.
+// Every table that reaches the main window's controls by component name (the captions, titles and
+// items of the main window's texts, the pending splitters, the adaptation to an opened installation,
+// the grids of the combo rules) resolves over the whole window with an LT560 installation opened from
+// the catalogue: a name that resolves nowhere fails.
 #include "ui/support/shell_fixtures.h"
 
 #include "ui/catalogue/cataloguewindow.h"
@@ -14,12 +13,8 @@
 #include "ui/pages/radio/radiopage.h"
 
 #include <QPushButton>
-#include <QSet>
 
 namespace {
-
-// The controls of pages that are not built yet, by the table that names them (every page is built).
-const QSet<QString> kNotBuiltYet = {};
 
 class MainWindowNamesTest : public ProgramTest
 {
@@ -27,7 +22,7 @@ class MainWindowNamesTest : public ProgramTest
 
 } // namespace
 
-TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolvesButTheListedOnes)
+TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolves)
 {
     PointSettingsTo(WriteCatalogue(QDir(directory).filePath(QStringLiteral("names.cds")), 1));
     LoggedIn();
@@ -58,21 +53,10 @@ TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolvesButTheListedOnes)
     tables.emplace_back("installation adaptation", adaptation);
     tables.emplace_back("combo rules", ComboChangeDispatch::RuleGridNames());
 
-    QSet<QString> named;
-    QStringList missing, nowBuilt;
-    for (const auto &[table, names] : tables) {
-        for (const QString &name : names) {
-            named.insert(name);
-            const bool found = form->findChild<QObject *>(name) != nullptr;
-            if (!found && !kNotBuiltYet.contains(name))
+    QStringList missing;
+    for (const auto &[table, names] : tables)
+        for (const QString &name : names)
+            if (!form->findChild<QObject *>(name))
                 missing << QStringLiteral("%1: %2").arg(QString::fromLatin1(table), name);
-            if (found && kNotBuiltYet.contains(name))
-                nowBuilt << QStringLiteral("%1: %2").arg(QString::fromLatin1(table), name);
-        }
-    }
     EXPECT_TRUE(missing.isEmpty()) << "names that resolve nowhere:\n  " << missing.join("\n  ").toStdString();
-    EXPECT_TRUE(nowBuilt.isEmpty()) << "built now, take them off the list:\n  "
-                                    << nowBuilt.join("\n  ").toStdString();
-    for (const QString &name : kNotBuiltYet)
-        EXPECT_TRUE(named.contains(name)) << "listed but in no table: " << name.toStdString();
 }
