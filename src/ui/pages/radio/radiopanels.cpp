@@ -216,20 +216,20 @@ QWidget *keypadPanel(PanelEditors &e, DBGrid *&scenarios)
     std::vector<GridColumn> columns;
     GridColumn name;
     name.fieldName = QStringLiteral("_Nome");
-    name.width = 110;
+    name.width = 100;
     name.readOnly = true;
     columns.push_back(name);
     for (int s = 1; s <= 4; ++s) {
         GridColumn c;
         c.fieldName = QStringLiteral("_Scenary%1").arg(s);
-        c.width = 80;
+        c.width = 84;
         c.kind = GridColumnKind::Check;
         columns.push_back(c);
     }
     scenarios->setColumns(std::move(columns)); // titles come with the main window's texts
     scenarios->setAllowInsert(false);
     scenarios->setCellPainter(paintScenario);
-    l->addWidget(scenarios, 3);
+    l->addWidget(scenarios, 1);
 
     auto *options = new QVBoxLayout;
     for (const auto &[name, field] :
@@ -238,7 +238,7 @@ QWidget *keypadPanel(PanelEditors &e, DBGrid *&scenarios)
           std::pair{"DBCheckBox136", "_RemCrt_Sound_Key"}, std::pair{"DBCheckBox137", "_RemCrt_Sound_Rfid"}})
         options->addWidget(e.check(p, latin(name), latin(field)));
     options->addStretch(1);
-    l->addLayout(options, 2);
+    l->addLayout(options, 0);
     return p;
 }
 
