@@ -214,18 +214,17 @@ class InstallationRoundTrip : public emu::LinkFixture, public ::testing::WithPar
         ExpectSuccess(kCmdReadAll, false);
         const Snapshot read = Take(datasets);
 
-        const std::vector<rt::LostField> lost = rt::NonSurvivingFields(link.Registry());
+        const rt::NonSurvivingFields lost(link.Registry());
         int unexpected = 0;
         for (const auto &[key, value] : written) {
             const auto it = read.find(key);
             const QString back = it == read.end() ? QStringLiteral("<no such record>") : it->second.text;
-            if (back == value.text || rt::FindLost(lost, Index(), value.dataset, value.field, key)) continue;
+            if (back == value.text || lost.Find(Index(), value.dataset, value.field, key)) continue;
             if (++unexpected > 40) continue; // enough to see the pattern
             ADD_FAILURE() << key.toStdString() << ": written \"" << value.text.toStdString() << "\", read \""
                           << back.toStdString() << "\"";
         }
         EXPECT_EQ(unexpected, 0) << "values that did not come back (the first 40 are shown)";
-
         // What was read back writes the very bytes of the first write.
         ExpectSuccess(kCmdWriteAll, true);
         const auto secondImage = WrittenImage();

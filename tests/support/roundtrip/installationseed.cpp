@@ -93,7 +93,8 @@ QVariant Generic(const ds::FieldDef &def, int row, int field, const QVariant &fr
     switch (def.kind) {
     case ds::FieldKind::Boolean: {
         const bool was = fresh.isValid() && fresh.toBool();
-        return s % 3 == 0 ? was : !was;
+        // The first record's all differ; of the others, a third keep theirs.
+        return row > 0 && s % 3 == 0 ? was : !was;
     }
     case ds::FieldKind::Integer: {
         const qint64 low = def.minValue.value_or(0);
@@ -224,6 +225,9 @@ const std::map<QString, Rule> &Rules()
         {QStringLiteral("CDSet_Group._IMsg*"), Whole(0, 186, 4)},
         {QStringLiteral("CDSet_Ingressi._Msg*"), Keep()},
         {QStringLiteral("CDSet_Uscite._Msg*"), Keep()},
+        // The link rows' names are copies of the zones' and users' names.
+        {QStringLiteral("CDSet_InLink._Nome"), Keep()},
+        {QStringLiteral("CDSet_UserLink._Nome"), Keep()},
         // Whether the phone links apply: the store's rule follows the output's function.
         {QStringLiteral("CDSet_Uscite._EnableAssociaTelx"), Keep()},
         {QStringLiteral("CDSet_Parziali._Msg*"), Keep()},
@@ -332,6 +336,32 @@ void SeedRecord(TDM &dm, ds::Dataset &d, int row)
     d.post();
 }
 
+// The link tables a new installation leaves empty (an output's zones and users): their rows name
+// records of another table by `_ID`, with a copy of its `_Nome`.
+ds::Dataset *LinkSource(TDM &dm, const ds::Dataset &links)
+{
+    if (&links == &dm.CDSet_InLink) return &dm.CDSet_Ingressi;
+    if (&links == &dm.CDSet_UserLink) return &dm.CDSet_Utenti;
+    return nullptr;
+}
+
+// Under the `row`-th record of their master, links to a spread of the source's records.
+void AddLinks(ds::Dataset &links, ds::Dataset &source, int row)
+{
+    if (!links.isEmpty()) return;
+    auto cursor = source.clone();
+    int k = 0;
+    for (cursor->first(); !cursor->eof(); cursor->next(), ++k) {
+        if ((k + row) % 4 != 0) continue;
+        links.append();
+        links.fieldByName(QStringLiteral("_ID"))
+            .setInteger(cursor->fieldByName(QStringLiteral("_ID")).asInteger());
+        links.fieldByName(QStringLiteral("_Nome"))
+            .setString(cursor->fieldByName(QStringLiteral("_Nome")).asString());
+        links.post();
+    }
+}
+
 void SeedDataset(TDM &dm, ds::Dataset &d, const std::vector<ds::Dataset *> &datasets)
 {
     if (!d.active()) return;
@@ -339,8 +369,9 @@ void SeedDataset(TDM &dm, ds::Dataset &d, const std::vector<ds::Dataset *> &data
     for (d.first(); !d.eof(); d.next(), ++row) {
         SeedRecord(dm, d, row);
         for (ds::Dataset *detail : d.details()) {
-            if (std::find(datasets.begin(), datasets.end(), detail) != datasets.end())
-                SeedDataset(dm, *detail, datasets);
+            if (std::find(datasets.begin(), datasets.end(), detail) == datasets.end()) continue;
+            if (ds::Dataset *source = LinkSource(dm, *detail)) AddLinks(*detail, *source, row);
+            SeedDataset(dm, *detail, datasets);
         }
     }
     d.first();
