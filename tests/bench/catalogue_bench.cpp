@@ -304,7 +304,7 @@ Memory openMemory(const QString &path)
     return {parts[0].toDouble(), parts[1].toDouble()};
 }
 
-void run(const char *title, int installations, int logRows, int runs)
+bool run(const char *title, int installations, int logRows, int runs)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.cds"));
@@ -337,7 +337,7 @@ void run(const char *title, int installations, int logRows, int runs)
             ok = false;
         }
     }
-    if (!ok) return;
+    if (!ok) return false;
     const Memory memory = openMemory(path);
     const double n = installations;
     std::printf(
@@ -345,6 +345,7 @@ void run(const char *title, int installations, int logRows, int runs)
         "  open: %7.3f MB resident, %7.3f MB heap per installation\n",
         title, installations, counts.rows, double(QFileInfo(path).size()) / 1e6, median(saves),
         median(saves) / n, median(loads), median(loads) / n, memory.rss / 1e6 / n, memory.heap / 1e6 / n);
+    return memory.rss >= 0;
 }
 
 } // namespace
@@ -368,12 +369,13 @@ int main(int argc, char **argv)
     }
     if (sizes.empty()) sizes = {1, 10, 100, 1000};
     std::printf("(median of %d runs; memory from a fresh process per catalogue)\n", runs);
+    bool ok = true;
     for (int n : sizes)
-        run("New LT560 installations (AddDataSet)", n, -1, runs);
-    if (newOnly) return 0;
+        ok = run("New LT560 installations (AddDataSet)", n, -1, runs) && ok;
+    if (newOnly) return ok ? 0 : 1;
     for (int n : sizes)
-        run("Every field filled", n, 0, runs);
+        ok = run("Every field filled", n, 0, runs) && ok;
     for (int n : sizes)
-        run("Every field filled, 500 log events each", n, 500, runs);
-    return 0;
+        ok = run("Every field filled, 500 log events each", n, 500, runs) && ok;
+    return ok ? 0 : 1;
 }

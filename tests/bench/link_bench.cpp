@@ -11,6 +11,8 @@
 // (a 1 ms timer writes down every gap; the exchanges' own time is taken out of each gap).
 //
 //   bench_link_bench [repetitions] [--no-window]
+//   bench_link_bench --smoke    the runner without its tick, a 1 s reply window and a 115200 baud line:
+//                               only whether every transfer runs to its end (the test suite runs it)
 
 #include "emulator/installation.h"
 #include "emulator/panelemulator.h"
@@ -47,7 +49,9 @@
 
 namespace {
 
-constexpr int kBaud = 19200;
+int g_baud = 19200;
+bool g_smoke = false;
+bool g_failed = false; // a transfer that did not run to its end
 
 struct Figure
 {
@@ -103,8 +107,9 @@ Figure Transfer(lnk::PanelLink &link, emu::PanelEmulator &panel, bench::PacedLin
 void Print(const char *what, const Figure &f)
 {
     const double floor = double(f.exchanges) * lnk::TransferRunner::kTickMs;
-    const double wire = double(f.bytes) * 10.0 * 1000.0 / kBaud;
+    const double wire = double(f.bytes) * 10.0 * 1000.0 / g_baud;
     const double bound = std::max(floor, wire);
+    g_failed = g_failed || f.end != lnk::kStepEnd;
     std::printf("%-24s %4zu exchanges %6lld bytes  wall %6lld ms  tick floor %6.0f ms  wire %6.0f ms  "
                 "wall/floor %.3f  wall/wire %.3f  wall/max %.3f%s\n",
                 what, f.exchanges, f.bytes, static_cast<long long>(f.ms), floor, wire, double(f.ms) / floor,
@@ -132,8 +137,9 @@ struct Bench
             });
         }
         link.SetView(&view);
-        link.Runner().SetTickInterval(lnk::TransferRunner::kTickMs);
-        link.exchange().SetTiming(lnk::ExchangeTiming{}); // 5 s window, TIME OUT of the settings
+        link.Runner().SetTickInterval(g_smoke ? 0 : lnk::TransferRunner::kTickMs);
+        // The panel's timing: the 5 s window and TIME OUT of the settings.
+        link.exchange().SetTiming(g_smoke ? lnk::ExchangeTiming{1000, -1} : lnk::ExchangeTiming{});
     }
 
     bool Connect(const QString &path)
@@ -286,6 +292,7 @@ void WindowStalls(int repetitions)
                         write ? "write-all" : "read-all", static_cast<long long>(wall),
                         exchanges.spans.size(), exchangeMs, turns.size(),
                         end == lnk::kStepEnd ? "" : "  NOT TO THE END");
+            g_failed = g_failed || end != lnk::kStepEnd;
             std::printf("  longest stalls outside the exchanges:");
             for (std::size_t i = 0; i < std::min<std::size_t>(6, stalls.size()); ++i)
                 std::printf("  %.1f ms (gap %.1f, step %d, at %.0f ms)", stalls[i].ms, stalls[i].gapMs,
@@ -307,10 +314,14 @@ int main(int argc, char **argv)
     int repetitions = 1;
     bool window = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-window") == 0)
+        if (std::strcmp(argv[i], "--no-window") == 0) {
             window = false;
-        else
+        } else if (std::strcmp(argv[i], "--smoke") == 0) {
+            g_smoke = true;
+            g_baud = 115200;
+        } else {
             repetitions = std::max(1, std::atoi(argv[i]));
+        }
     }
 
     {
@@ -320,28 +331,30 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "emulator: %s\n", error.c_str());
             return 1;
         }
+        const lnk::ExchangeTiming timing = b.link.exchange().Timing();
         std::printf(
-            "LT560, every section; TIME OUT %d ms, tick %d ms, reply window %u ms; wire time at %d baud\n",
-            b.link.Settings().Timeout(), lnk::TransferRunner::kTickMs, lnk::ExchangeTiming{}.replyWindowMs,
-            kBaud);
+            "LT560, every section; TIME OUT %d ms, tick %d ms, reply window %u ms; wire time at %d baud%s\n",
+            b.link.Settings().Timeout(), b.link.Runner().TickInterval(), timing.replyWindowMs, g_baud,
+            g_smoke ? " (smoke run: the figures mean nothing)" : "");
+        const std::string paced = std::to_string(g_baud) + " baud";
         for (int r = 0; r < repetitions; ++r) {
             if (!b.Connect(b.panel.SlavePath())) return 1;
             Print("write-all, pty", Transfer(b.link, b.panel, nullptr, lnk::kCmdWriteAll, true));
             Print("read-all, pty", Transfer(b.link, b.panel, nullptr, lnk::kCmdReadAll, false));
             // The relay reads the emulator's terminal as the tool does: only one of them at a time.
             b.link.exchange().DiscardSerialPort();
-            bench::PacedLine line(kBaud);
+            bench::PacedLine line(g_baud);
             if (!line.Start(b.panel.SlavePath(), &error)) {
                 std::fprintf(stderr, "paced line: %s\n", error.c_str());
                 return 1;
             }
             if (!b.Connect(line.ToolPath())) return 1;
-            Print("write-all, 19200 baud", Transfer(b.link, b.panel, &line, lnk::kCmdWriteAll, true));
-            Print("read-all, 19200 baud", Transfer(b.link, b.panel, &line, lnk::kCmdReadAll, false));
+            Print(("write-all, " + paced).c_str(), Transfer(b.link, b.panel, &line, lnk::kCmdWriteAll, true));
+            Print(("read-all, " + paced).c_str(), Transfer(b.link, b.panel, &line, lnk::kCmdReadAll, false));
             b.link.exchange().DiscardSerialPort();
         }
         std::fflush(stdout);
     }
     if (window) WindowStalls(repetitions);
-    return 0;
+    return g_failed ? 1 : 0;
 }
