@@ -5,7 +5,6 @@
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/mainwindowlink.h"
 #include "ui/pages/page.h"
-#include "ui/pages/pendingpages.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -66,7 +65,6 @@ void TForm6::buildPageContents()
         if (m_env.dm && entry.make) slot.page = entry.make(*m_host);
         m_pages.push_back(slot);
     }
-    ConnectSplitterRefits(*this);
 }
 
 MainWindowPage *TForm6::PageAt(int pageIndex) const
@@ -109,7 +107,3 @@ void RefitPageGrids(TForm6 &form)
     }
 }
 
-int ConnectSplitterRefits(TForm6 &form)
-{
-    return ConnectPendingSplitterRefits(form);
-}

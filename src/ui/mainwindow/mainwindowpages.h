@@ -2,9 +2,6 @@
 //
 //   RefitPageGrids(form)         spreads the columns of every grid of the window again and repaints it
 //                                (window shown or resized, an installation opened)
-//   ConnectSplitterRefits(form)  binds the splitters of the pages not built yet (by name) to the grids
-//                                each one spreads while it is dragged; splitters bound before are left
-//                                alone; gives the number bound now (a built page binds its own)
 //   MakePageHost(form)           the part of the window a page may use (ui/pages/page.h)
 #pragma once
 
@@ -14,5 +11,4 @@ class PageHost;
 class TForm6;
 
 void RefitPageGrids(TForm6 &form);
-int ConnectSplitterRefits(TForm6 &form);
 std::unique_ptr<PageHost> MakePageHost(TForm6 &form);

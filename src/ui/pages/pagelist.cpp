@@ -1,12 +1,11 @@
 // The list of pages of the main window: one entry per page (see page.h). A new page is a folder under
-// src/ui/pages with its entry, and one line here; a page that replaces a pending one takes its line.
+// src/ui/pages with its entry, and one line here.
 #include "ui/pages/contactid/contactidpage.h"
 #include "ui/pages/eventlog/eventlogpage.h"
 #include "ui/pages/livestatus/livestatuspage.h"
 #include "ui/pages/outputs/outputspage.h"
 #include "ui/pages/page.h"
 #include "ui/pages/parameters/parameterpages.h"
-#include "ui/pages/pendingpages.h"
 #include "ui/pages/peripherals/peripheralspage.h"
 #include "ui/pages/phones/phonespage.h"
 #include "ui/pages/radio/radiopage.h"

@@ -16,7 +16,6 @@
 #include "ui/mainwindow/mainwindowpages.h"
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/mainwindow/styles.h"
-#include "ui/pages/pendingpages.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -591,36 +590,6 @@ TEST_F(MainWindowTest, TheViewTheLinkDrives)
     EXPECT_EQ(dialogs.shown[2].text,
               QStringLiteral("El panel no responde!!!\r\nTiempo de espera de conexión."));
     EXPECT_EQ(dialogs.shown[3].kind, ScriptedDialogs::Kind::Message);
-}
-
-TEST_F(MainWindowTest, SplittersSpreadTheirGrids)
-{
-    // A page as page code builds it: a splitter holding a grid, both named as a row of the refits of
-    // the pages not built yet gives them.
-    if (PendingSplitterRefits().empty()) GTEST_SKIP() << "every page binds its own splitters";
-    const PendingSplitter &row = PendingSplitterRefits().front();
-    QWidget *page = form->TabSheet(8);
-    auto *splitter = new QSplitter(page);
-    splitter->setObjectName(QString::fromLatin1(row.splitter));
-    auto *grid = new DBGrid(splitter);
-    grid->setObjectName(QString::fromLatin1(row.grids.front()));
-    grid->setColumns({{QStringLiteral("_ID"), QStringLiteral("N°"), 30, true},
-                      {QStringLiteral("_Nome"), QStringLiteral("ETIQUETA"), 40}});
-    auto *other = new QWidget(splitter);
-    page->layout()->addWidget(splitter);
-    EXPECT_EQ(ConnectSplitterRefits(*form), 1);
-    EXPECT_EQ(ConnectSplitterRefits(*form), 0) << "bound once";
-
-    form->resize(1000, 700);
-    Page(8);
-    form->show();
-    splitter->setSizes({800, 100});
-    QCoreApplication::processEvents();
-    grid->setColumnWidth(1, 40);
-    const int before = grid->columnWidth(1);
-    Q_EMIT splitter->splitterMoved(800, 1);
-    EXPECT_GT(grid->columnWidth(1), before) << "the spare width went to the columns";
-    (void)other;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/mainwindowtexts.h"
 #include "ui/pages/parameters/parameterpages.h"
-#include "ui/pages/pendingpages.h"
 #include "ui/pages/radio/radiopage.h"
 
 #include <QPushButton>
@@ -35,21 +34,11 @@ TEST_F(MainWindowNamesTest, EveryNameOfTheNameTablesResolves)
 
     std::vector<std::pair<const char *, QStringList>> tables;
     tables.emplace_back("captions", MainWindowTextNames());
-    QStringList splitters;
-    for (const PendingSplitter &s : PendingSplitterRefits()) {
-        splitters << QString::fromLatin1(s.splitter);
-        for (const char *g : s.grids)
-            splitters << QString::fromLatin1(g);
-    }
-    tables.emplace_back("splitter refits", splitters);
     QStringList adaptation;
     for (const Adaptation &a : ParameterPages::OpenedAdaptations())
         adaptation << a.name;
     for (const Adaptation &a : RadioPage::OpenedAdaptations())
         adaptation << a.name;
-    for (const auto &list : PendingAdaptations())
-        for (const Adaptation &a : list)
-            adaptation << a.name;
     tables.emplace_back("installation adaptation", adaptation);
     tables.emplace_back("combo rules", ComboChangeDispatch::RuleGridNames());
 
