@@ -106,4 +106,3 @@ void RefitPageGrids(TForm6 &form)
         grid->viewport()->update();
     }
 }
-
