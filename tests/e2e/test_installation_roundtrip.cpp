@@ -338,3 +338,34 @@ INSTANTIATE_TEST_SUITE_P(Models, CloudRoundTrip,
                          [](const ::testing::TestParamInfo<Model> &info) {
                              return std::string(info.param.name);
                          });
+
+// Every entry of the list names a field the store has (a run by a prefix some fields start with), so
+// a renamed or removed field cannot leave an entry that hides nothing.
+TEST(NonSurvivingList, EveryEntryNamesAFieldOfTheStore)
+{
+    TDM dm;
+    CodecRegistry registry;
+    RegisterSections(registry, dm);
+    const rt::NonSurvivingFields lost(registry);
+    ASSERT_FALSE(lost.entries().empty());
+    for (const rt::LostField &entry : lost.entries()) {
+        SCOPED_TRACE(entry.field.toStdString());
+        EXPECT_FALSE(entry.reason.isEmpty());
+        const QString dataset = entry.field.section(u'.', 0, 0);
+        const QString field = entry.field.section(u'.', 1);
+        std::vector<ds::FieldDef> fields;
+        try {
+            fields = DatasetFields(dataset);
+        } catch (const ds::DatasetError &) {
+            ADD_FAILURE() << "no such dataset";
+            continue;
+        }
+        if (field == QStringLiteral("*")) continue;
+        const bool run = field.endsWith(u'*');
+        const QString name = run ? field.chopped(1) : field;
+        const bool found = std::any_of(fields.begin(), fields.end(), [&](const ds::FieldDef &f) {
+            return run ? f.name.startsWith(name) && f.name.size() > name.size() : f.name == name;
+        });
+        EXPECT_TRUE(found) << "no such field";
+    }
+}

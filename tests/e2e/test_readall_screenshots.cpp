@@ -32,12 +32,14 @@ void Settle()
     }
 }
 
-// A name for a picture: letters, digits and '_' only.
+// A name for a picture: letters without their accents, digits and '_' only.
 QString Part(const QString &text)
 {
     QString out;
-    for (const QChar c : text)
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.isMark()) continue;
         out += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar(u'_');
+    }
     return out;
 }
 
@@ -86,11 +88,12 @@ class ReadAllScreenshots : public emu::LinkFixture
             control->setCurrentIndex(i);
             Settle();
             QWidget *page = control->widget(i);
-            const QString name =
-                QStringLiteral("%1_%2_%3")
-                    .arg(prefix)
-                    .arg(i, 2, 10, QLatin1Char('0'))
-                    .arg(Part(page->objectName().isEmpty() ? control->tabText(i) : page->objectName()));
+            // The tab's caption names the picture (its sheet's name when it has none).
+            const QString caption = control->tabText(i).remove(u'&').trimmed();
+            const QString name = QStringLiteral("%1_%2_%3")
+                                     .arg(prefix)
+                                     .arg(i, 2, 10, QLatin1Char('0'))
+                                     .arg(Part(caption.isEmpty() ? page->objectName() : caption));
             const QString path = SaveWidgetScreenshot(*form, name);
             EXPECT_FALSE(path.isEmpty()) << name.toStdString();
             if (!path.isEmpty()) saved << path;
