@@ -56,35 +56,75 @@ QString Digits(int seed, int length)
     return s;
 }
 
-// The number of characters an edit mask's pattern holds, and whether it takes only digits.
+// What an edit mask's pattern asks for: a dotted address, or a run of placeholders with literal
+// separators between them (times, dates), or plain characters (digits only or any).
 struct MaskShape
 {
-    int length = 0;
+    QString pattern; // without the mask's modifiers ('!', '>', '<')
+    int length = 0;  // placeholders
     bool digits = false;
     bool ip = false;
-    bool clock = false;
+    bool literals = false;
 };
 MaskShape ShapeOf(const QString &editMask)
 {
     MaskShape shape;
     const QString pattern = editMask.section(u';', 0, 0);
-    if (pattern.isEmpty()) return shape;
     if (pattern.contains(QStringLiteral("999.999"))) shape.ip = true;
-    if (pattern.contains(QStringLiteral("99:99"))) shape.clock = true;
     bool onlyDigits = true;
-    for (const QChar c : pattern) {
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
         if (c == u'!' || c == u'>' || c == u'<') continue;
-        if (c == u'9' || c == u'0' || c == u'#') {
-            ++shape.length;
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            shape.pattern += QStringLiteral("\\") + pattern.at(++i);
+            shape.literals = true;
             continue;
         }
-        if (c.isLetter()) {
+        shape.pattern += c;
+        if (c == u'9' || c == u'0' || c == u'#') {
+            ++shape.length;
+        } else if (c.isLetter()) {
             ++shape.length;
             onlyDigits = false;
+        } else {
+            shape.literals = true;
         }
     }
     shape.digits = onlyDigits;
     return shape;
+}
+
+// A text that fills a pattern with separators: each run of two digit places is a number 01..12
+// (a valid hour, minute, second, day or month), other digit places digits, letter places letters,
+// the separators as they stand.
+QString FromPattern(const QString &pattern, int seed)
+{
+    QString out;
+    int group = 0;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            out += pattern.at(++i);
+            continue;
+        }
+        const bool digit = c == u'9' || c == u'0' || c == u'#';
+        if (digit) {
+            int run = 1;
+            while (i + run < pattern.size() && QStringLiteral("90#").contains(pattern.at(i + run)))
+                ++run;
+            if (run == 2)
+                out += QStringLiteral("%1").arg(1 + (seed + group * 5) % 12, 2, 10, QLatin1Char('0'));
+            else
+                out += Digits(seed + group, run);
+            ++group;
+            i += run - 1;
+        } else if (c.isLetter()) {
+            out += Letters(seed + i, 1);
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QVariant Generic(const ds::FieldDef &def, int row, int field, const QVariant &fresh)
@@ -109,12 +149,8 @@ QVariant Generic(const ds::FieldDef &def, int row, int field, const QVariant &fr
         const MaskShape shape = ShapeOf(def.editMask);
         if (shape.ip)
             return QStringLiteral("10.%1.%2.%3").arg(row % 250 + 1).arg(field % 250).arg(s % 254 + 1);
-        if (shape.clock)
-            return QStringLiteral("%1:%2:%3")
-                .arg(s % 24, 2, 10, QLatin1Char('0'))
-                .arg(s % 60, 2, 10, QLatin1Char('0'))
-                .arg((s / 3) % 60, 2, 10, QLatin1Char('0'));
         const int room = def.kind == ds::FieldKind::Memo ? 40 : def.size;
+        if (shape.literals) return FromPattern(shape.pattern, s);
         if (shape.length > 0) {
             const int n = std::min(shape.length, room);
             return shape.digits ? Digits(s, n) : Letters(s, n);

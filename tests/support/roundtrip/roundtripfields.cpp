@@ -116,7 +116,7 @@ const std::vector<Group> &RoundTripGroups()
           "CDSet_Group._Msg2",      "CDSet_Group._Msg3",     "CDSet_Group._Msg4",     "CDSet_Leds._Led5",
           "CDSet_Scenary._Scenary5"}},
         {"the panel keeps four timers a day: timers 5 to 8 of the models with eight are the tool's only",
-         {"CDSet_Time_Uscite.*", "CDSet_Time_Utenti.*"},
+         {"CDSet_Time_Timers.*", "CDSet_Time_Uscite.*", "CDSet_Time_Utenti.*"},
          R"(CDSet_Time_Timers\[[5-8]\])"},
         {"only the LT560 carries the output functions: the other models send \"-\" and a read leaves the "
          "function (and whether its phone links apply) as it was",
