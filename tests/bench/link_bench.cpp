@@ -10,7 +10,8 @@
 // progress dialog showing): the longest time the window's event loop was held outside the exchanges
 // (a 1 ms timer writes down every gap; the exchanges' own time is taken out of each gap).
 //
-//   bench_link_bench [repetitions] [--no-window]
+//   bench_link_bench [repetitions] [--no-window] [--every-page]
+//   (--every-page: the window part with each page of the main window showing, read-all only)
 //   bench_link_bench --smoke    the runner without its tick, a 1 s reply window and a 115200 baud line:
 //                               only whether every transfer runs to its end (the test suite runs it)
 
@@ -230,10 +231,14 @@ std::vector<Stall> Stalls(const std::vector<qint64> &turns, const std::vector<Ex
     return out;
 }
 
-void WindowStalls(int repetitions)
+// `pages`: the main window's page shown during each run; with readOnly only read-all runs.
+void WindowStalls(int repetitions, const std::vector<int> &pages, bool readOnly)
 {
     Bench b;
-    if (!b.panel.Start() || !b.Connect(b.panel.SlavePath())) return;
+    if (!b.panel.Start() || !b.Connect(b.panel.SlavePath())) {
+        g_failed = true;
+        return;
+    }
     platform::ScriptedDialogs dialogs;
     platform::DialogsOverride useDialogs(dialogs);
     ComSetLink windowLink(b.link);
@@ -249,55 +254,61 @@ void WindowStalls(int repetitions)
     if (auto *live = form.Page<LiveStatusPage>()) b.link.SetLiveStatusSink(live->Frame());
     form.resize(1280, 900);
     form.show();
-    form.PageControl()->setCurrentIndex(1); // the zones page
     QCoreApplication::processEvents();
 
     QElapsedTimer clock;
     ExchangeClock exchanges(clock);
     b.link.SetTrace(&exchanges);
 
+    std::vector<std::pair<const char *, bool>> actions{{"Action5", false}};
+    if (!readOnly) actions.insert(actions.begin(), {"Action6", true});
     for (int r = 0; r < repetitions; ++r) {
-        for (const auto &[action, write] : {std::pair{"Action6", true}, std::pair{"Action5", false}}) {
-            exchanges.spans.clear();
-            std::vector<qint64> turns;
-            turns.reserve(200000);
-            QTimer tick;
-            tick.setTimerType(Qt::PreciseTimer);
-            tick.setInterval(1);
-            QObject::connect(&tick, &QTimer::timeout, [&] { turns.push_back(clock.nsecsElapsed()); });
-            QEventLoop loop;
-            int end = -1;
-            const auto c =
-                QObject::connect(&b.link.Runner(), &lnk::TransferRunner::Finished, &loop, [&](int e) {
-                    end = e;
-                    // One more turn after the end message, so that the end is measured too.
-                    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-                });
-            clock.start();
-            turns.push_back(0);
-            tick.start();
-            dialogs.buttons.push_back(platform::DialogButton::Yes); // "Desea sobreescribir ...?"
-            QTimer::singleShot(5, &form,
-                               [&form, name = QString::fromLatin1(action)] { form.Action(name)->trigger(); });
-            QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-            loop.exec();
-            tick.stop();
-            QObject::disconnect(c);
-            const qint64 wall = clock.elapsed();
-            const std::vector<Stall> stalls = Stalls(turns, exchanges.spans);
-            double exchangeMs = 0;
-            for (const auto &s : exchanges.spans)
-                exchangeMs += double(s.to - s.from) / 1e6;
-            std::printf("main window, %s: %lld ms, %zu exchanges (%.0f ms in them), %zu loop turns%s\n",
-                        write ? "write-all" : "read-all", static_cast<long long>(wall),
-                        exchanges.spans.size(), exchangeMs, turns.size(),
-                        end == lnk::kStepEnd ? "" : "  NOT TO THE END");
-            g_failed = g_failed || end != lnk::kStepEnd;
-            std::printf("  longest stalls outside the exchanges:");
-            for (std::size_t i = 0; i < std::min<std::size_t>(6, stalls.size()); ++i)
-                std::printf("  %.1f ms (gap %.1f, step %d, at %.0f ms)", stalls[i].ms, stalls[i].gapMs,
-                            stalls[i].step, double(stalls[i].atNs) / 1e6);
-            std::printf("\n");
+        for (int page : pages) {
+            form.PageControl()->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const auto &[action, write] : actions) {
+                exchanges.spans.clear();
+                std::vector<qint64> turns;
+                turns.reserve(200000);
+                QTimer tick;
+                tick.setTimerType(Qt::PreciseTimer);
+                tick.setInterval(1);
+                QObject::connect(&tick, &QTimer::timeout, [&] { turns.push_back(clock.nsecsElapsed()); });
+                QEventLoop loop;
+                int end = -1;
+                const auto c =
+                    QObject::connect(&b.link.Runner(), &lnk::TransferRunner::Finished, &loop, [&](int e) {
+                        end = e;
+                        // One more turn after the end message, so that the end is measured too.
+                        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+                    });
+                clock.start();
+                turns.push_back(0);
+                tick.start();
+                dialogs.buttons.push_back(platform::DialogButton::Yes); // "Desea sobreescribir ...?"
+                QTimer::singleShot(
+                    5, &form, [&form, name = QString::fromLatin1(action)] { form.Action(name)->trigger(); });
+                QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+                loop.exec();
+                tick.stop();
+                QObject::disconnect(c);
+                const qint64 wall = clock.elapsed();
+                const std::vector<Stall> stalls = Stalls(turns, exchanges.spans);
+                double exchangeMs = 0;
+                for (const auto &s : exchanges.spans)
+                    exchangeMs += double(s.to - s.from) / 1e6;
+                std::printf(
+                    "main window, page %d, %s: %lld ms, %zu exchanges (%.0f ms in them), %zu loop turns%s\n",
+                    page, write ? "write-all" : "read-all", static_cast<long long>(wall),
+                    exchanges.spans.size(), exchangeMs, turns.size(),
+                    end == lnk::kStepEnd ? "" : "  NOT TO THE END");
+                g_failed = g_failed || end != lnk::kStepEnd;
+                std::printf("  longest stalls outside the exchanges:");
+                for (std::size_t i = 0; i < std::min<std::size_t>(6, stalls.size()); ++i)
+                    std::printf("  %.1f ms (gap %.1f, step %d, at %.0f ms)", stalls[i].ms, stalls[i].gapMs,
+                                stalls[i].step, double(stalls[i].atNs) / 1e6);
+                std::printf("\n");
+            }
         }
     }
     b.link.SetTrace(nullptr);
@@ -313,9 +324,12 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int repetitions = 1;
     bool window = true;
+    bool everyPage = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-window") == 0) {
             window = false;
+        } else if (std::strcmp(argv[i], "--every-page") == 0) {
+            everyPage = true;
         } else if (std::strcmp(argv[i], "--smoke") == 0) {
             g_smoke = true;
             g_baud = 115200;
@@ -355,6 +369,13 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
-    if (window) WindowStalls(repetitions);
+    if (window && everyPage) {
+        std::vector<int> pages;
+        for (int p = 0; p < TForm6::kPageCount; ++p)
+            if (p != TForm6::kEventsPage) pages.push_back(p); // no read-all from the event log's page
+        WindowStalls(repetitions, pages, true);
+    } else if (window) {
+        WindowStalls(repetitions, {1}, false); // the zones page
+    }
     return g_failed ? 1 : 0;
 }

@@ -32,7 +32,10 @@ ds::Field &Text(ds::Dataset &d)
 
 std::vector<ds::Dataset *> MessageListCodec::TouchedDatasets(TDM &dm) const
 {
-    return {&dm.CDSet_Messaggi};
+    // A stored text reaches the message words of zones, outputs, partitions and groups (the store's
+    // message rule): their views rest too while the whole list is stored, and reset once at the end
+    // instead of once for every message.
+    return {&dm.CDSet_Messaggi, &dm.CDSet_Ingressi, &dm.CDSet_Uscite, &dm.CDSet_Parziali, &dm.CDSet_Group};
 }
 
 void MessageListCodec::Decode(CodecContext &ctx)

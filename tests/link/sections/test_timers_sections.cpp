@@ -414,6 +414,29 @@ TEST_F(MessageList, AZoneMessageWordFollowsTheRead)
     EXPECT_TRUE(link.State().MessageListSynced);
 }
 
+// Storing the list reaches the message words of zones, outputs, partitions and groups: their views
+// get one reset for the whole list, not one for every message (a page showing them would stall).
+TEST_F(MessageList, AReadResetsTheViewsOfTheTablesItReachesOnce)
+{
+    std::map<int, std::vector<uint8_t>> image;
+    for (int m = 0; m < 187; ++m)
+        image[m] = Ascii(QStringLiteral("MENSAJE %1").arg(m).toLatin1().constData());
+    LoadImage(image);
+    std::map<QString, int> resets;
+    std::vector<std::pair<ds::Dataset *, int>> tokens;
+    for (ds::Dataset *d :
+         {&dm.CDSet_Messaggi, &dm.CDSet_Ingressi, &dm.CDSet_Uscite, &dm.CDSet_Parziali, &dm.CDSet_Group})
+        tokens.emplace_back(d, d->subscribe([&resets, name = d->name()](const ds::DatasetEvent &e) {
+            if (e.kind == ds::DatasetEventKind::Reset) ++resets[name];
+        }));
+    ASSERT_EQ(ReadAll(), TError::LOGINADMIN);
+    for (const auto &[d, token] : tokens)
+        d->unsubscribe(token);
+    EXPECT_EQ(Word(186), "MENSAJE 186");
+    for (const auto &[name, count] : resets)
+        EXPECT_LE(count, messages::kParts) << name.toStdString(); // at most one per step
+}
+
 TEST_F(MessageList, WriteSendsTextsWithoutTerminatorAndZeroSlots)
 {
     SetWord(0, "-");
