@@ -289,9 +289,23 @@ void WindowStalls(int repetitions, const std::vector<int> &pages, bool readOnly)
                 QTimer::singleShot(
                     5, &form, [&form, name = QString::fromLatin1(action)] { form.Action(name)->trigger(); });
                 QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+                // A page from which the command starts nothing (the command is off there).
+                bool started = true;
+                QTimer::singleShot(500, &loop, [&] {
+                    if (end < 0 && !b.link.Runner().IsRunning() && !b.link.IsBusy()) {
+                        started = false;
+                        loop.quit();
+                    }
+                });
                 loop.exec();
                 tick.stop();
                 QObject::disconnect(c);
+                if (!started) {
+                    dialogs.buttons.clear();
+                    std::printf("main window, page %d: %s starts nothing there\n", page,
+                                write ? "write-all" : "read-all");
+                    continue;
+                }
                 const qint64 wall = clock.elapsed();
                 const std::vector<Stall> stalls = Stalls(turns, exchanges.spans);
                 double exchangeMs = 0;
