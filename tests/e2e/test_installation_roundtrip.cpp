@@ -199,8 +199,22 @@ class InstallationRoundTrip : public emu::LinkFixture, public ::testing::WithPar
     {
         const std::vector<ds::Dataset *> datasets =
             rt::WrittenDatasets(dm, link.Registry(), ScriptSteps(kCmdWriteAll));
+        const rt::NonSurvivingFields lost(link.Registry());
+        const Snapshot fresh = Take(datasets);
         rt::SeedInstallation(dm, datasets);
         const Snapshot written = Take(datasets);
+        // Every field that must come back was moved off the new installation's value somewhere, so
+        // the trip really carries it.
+        std::map<QString, bool> moved;
+        for (const auto &[key, value] : written) {
+            if (rt::LeftAsIs(value.dataset, value.field) ||
+                lost.Find(Index(), value.dataset, value.field, key))
+                continue;
+            const auto it = fresh.find(key);
+            moved[value.dataset + u'.' + value.field] |= it == fresh.end() || it->second.text != value.text;
+        }
+        for (const auto &[field, yes] : moved)
+            EXPECT_TRUE(yes) << field.toStdString() << ": the seeding leaves it as a new installation has it";
         EnrolSeededDevices();
 
         ExpectSuccess(kCmdWriteAll, true);
@@ -214,7 +228,6 @@ class InstallationRoundTrip : public emu::LinkFixture, public ::testing::WithPar
         ExpectSuccess(kCmdReadAll, false);
         const Snapshot read = Take(datasets);
 
-        const rt::NonSurvivingFields lost(link.Registry());
         int unexpected = 0;
         for (const auto &[key, value] : written) {
             const auto it = read.find(key);

@@ -415,6 +415,13 @@ void SeedDataset(TDM &dm, ds::Dataset &d, const std::vector<ds::Dataset *> &data
 
 } // namespace
 
+bool LeftAsIs(const QString &dataset, const QString &field)
+{
+    if (field == QStringLiteral("_ID")) return true;
+    const Rule *rule = RuleFor(dataset, field);
+    return rule && !(*rule)(0, QVariant()).isValid();
+}
+
 std::vector<ds::Dataset *> WrittenDatasets(TDM &dm, const lnk::CodecRegistry &registry,
                                            const std::vector<int> &steps)
 {

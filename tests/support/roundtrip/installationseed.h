@@ -30,4 +30,8 @@ std::vector<ds::Dataset *> WrittenDatasets(TDM &dm, const lnk::CodecRegistry &re
 // their master), every field but the record numbers and the copies the store keeps itself.
 void SeedInstallation(TDM &dm, const std::vector<ds::Dataset *> &datasets);
 
+// True for a field the seeding leaves as a new installation has it on purpose: the record numbers,
+// the model and login code the link needs, the copies the store's rules keep.
+bool LeftAsIs(const QString &dataset, const QString &field);
+
 } // namespace rt
