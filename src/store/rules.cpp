@@ -283,13 +283,27 @@ void TDM::CDSet_Utenti_CodiceChange(ds::Field &sender)
     }
 }
 
-// Rule 10: a user's new name reaches the output links that name the user.
+// Rule 10: a user's new name reaches the output links that name the user, and the zones linked to
+// the user keep their copy of the name too (a read-all reads the zones before the users' names, so
+// without it a zone would go on showing the name the user had before).
 void TDM::CDSet_Utenti_NomeChange(ds::Field &sender)
 {
     ds::Field &idField = sender.dataset().fieldByName(QStringLiteral("_ID"));
-    if (idField.isNull() || !hasRows(CDSet_Uscite)) return;
+    if (idField.isNull()) return;
     const int userId = idField.asInteger();
     const QString name = sender.asString();
+    if (hasRows(CDSet_Ingressi)) {
+        auto zones = CDSet_Ingressi.clone();
+        for (zones->first(); !zones->eof(); zones->next()) {
+            ds::Field &linked = zones->fieldByName(QStringLiteral("_LinkUserID"));
+            ds::Field &copy = zones->fieldByName(QStringLiteral("_LinkUser"));
+            if (linked.isNull() || linked.asInteger() != userId || copy.asString() == name) continue;
+            zones->edit();
+            copy.setString(name);
+            zones->post();
+        }
+    }
+    if (!hasRows(CDSet_Uscite)) return;
     // The link rows live in each output: walk the outputs with the data module's cursor, which the
     // link table follows, and put it back afterwards.
     const ControlsOff outputsOff(CDSet_Uscite);

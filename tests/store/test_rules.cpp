@@ -314,6 +314,27 @@ TEST_F(Rules, UserNameReachesTheOutputLinksThatNameTheUser)
     EXPECT_EQ(text(dm.CDSet_UserLink, 1, "_Nome"), QStringLiteral("PORTERO"));
 }
 
+TEST_F(Rules, UserNameReachesTheZonesLinkedToTheUser)
+{
+    const auto linkZone = [this](int zone, int user, const QString &name) {
+        dm.CDSet_Ingressi.setRecNo(zone);
+        dm.CDSet_Ingressi.edit();
+        dm.CDSet_Ingressi.fieldByName(QStringLiteral("_LinkUserID")).setInteger(user);
+        dm.CDSet_Ingressi.fieldByName(QStringLiteral("_LinkUser")).setString(name);
+        dm.CDSet_Ingressi.post();
+    };
+    linkZone(2, 5, QStringLiteral("USUARIO N°5"));
+    linkZone(7, 5, QStringLiteral("USUARIO N°5"));
+    linkZone(9, 6, QStringLiteral("USUARIO N°6"));
+    dm.CDSet_Ingressi.setRecNo(4);
+
+    writeThroughClone(dm.CDSet_Utenti, 5, "_Nome", QStringLiteral("PORTERO"));
+    EXPECT_EQ(dm.CDSet_Ingressi.recNo(), 4) << "the zones keep their current row";
+    EXPECT_EQ(text(dm.CDSet_Ingressi, 2, "_LinkUser"), QStringLiteral("PORTERO"));
+    EXPECT_EQ(text(dm.CDSet_Ingressi, 7, "_LinkUser"), QStringLiteral("PORTERO"));
+    EXPECT_EQ(text(dm.CDSet_Ingressi, 9, "_LinkUser"), QStringLiteral("USUARIO N°6"));
+}
+
 TEST_F(Rules, RulesFollowTheCurrentInstallation)
 {
     dm.AddDataSet(PanelModelLT560);

@@ -123,9 +123,6 @@ const std::vector<Group> &RoundTripGroups()
          {"CDSet_Uscite._FunzioneUscita", "CDSet_Uscite._EnableAssociaTelx"},
          "",
          kSiblingModels},
-        {"the zones are read before the users' names: the copy keeps the name the user had in the reading "
-         "installation when the zones came",
-         {"CDSet_Ingressi._LinkUser"}},
         {"a key travels as the position of its zone: it reads back as the reading installation's name of "
          "that "
          "zone",
