@@ -308,6 +308,21 @@ TEST_F(PageTransfer, ZonesPageRunsEveryBuiltStepAndEndsAtTheFirstMissingOne)
     }
 }
 
+// Every page's transfer (the page codes of the main window's "Actualizar" and "Aplicar"), written and
+// then read back for a new LT560 installation: each runs every step of its script to the end.
+TEST_F(PageTransfer, EveryPageScriptWritesAndReadsToTheEnd)
+{
+    for (const int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19}) {
+        for (const bool write : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "page code " << code << (write ? " write" : " read"));
+            view = emu::RecordingView();
+            EXPECT_EQ(Run(code, write), kStepEnd);
+            EXPECT_EQ(view.messages, QStringList{EndStepText(kStepEnd, false)});
+            EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
 // Write everything (command 104), then read everything (103) back, for a new LT560 installation: every
 // step of both scripts has its codec, so both run to the end.
 TEST_F(PageTransfer, WriteEverythingThenReadEverythingRunToTheEnd)
