@@ -11,7 +11,8 @@
 // (a 1 ms timer writes down every gap; the exchanges' own time is taken out of each gap).
 //
 //   bench_link_bench [repetitions] [--no-window] [--every-page]
-//   (--every-page: the window part with each page of the main window showing, read-all only)
+//   (--every-page: the window part with each page of the main window showing, read-all only;
+//    --page N: with page N showing; --window-only: without the figures of the lines)
 //   bench_link_bench --smoke    the runner without its tick, a 1 s reply window and a 115200 baud line:
 //                               only whether every transfer runs to its end (the test suite runs it)
 
@@ -339,11 +340,17 @@ int main(int argc, char **argv)
     int repetitions = 1;
     bool window = true;
     bool everyPage = false;
+    bool headless = true;
+    int onePage = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-window") == 0) {
             window = false;
         } else if (std::strcmp(argv[i], "--every-page") == 0) {
             everyPage = true;
+        } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) {
+            onePage = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--window-only") == 0) {
+            headless = false;
         } else if (std::strcmp(argv[i], "--smoke") == 0) {
             g_smoke = true;
             g_baud = 115200;
@@ -352,7 +359,7 @@ int main(int argc, char **argv)
         }
     }
 
-    {
+    if (headless) {
         Bench b;
         std::string error;
         if (!b.panel.Start(&error)) {
@@ -383,7 +390,9 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
-    if (window && everyPage) {
+    if (window && onePage >= 0) {
+        WindowStalls(repetitions, {onePage}, true);
+    } else if (window && everyPage) {
         std::vector<int> pages;
         for (int p = 0; p < TForm6::kPageCount; ++p)
             if (p != TForm6::kEventsPage) pages.push_back(p); // no read-all from the event log's page
