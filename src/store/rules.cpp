@@ -144,7 +144,9 @@ void TDM::CDSet_Ingressi_NomeChange(ds::Field &sender)
     const QString name = text(QStringLiteral("_Nome"));
 
     const ControlsOff zonesOff(CDSet_Ingressi);
-    rewriteDeviceInputs(CDSet_DeviceRadio, zoneId, name, zoneId);
+    // The devices' labels are the zone's name alone: a message text leaves them as they are (a
+    // message list read changes hundreds of zone messages, each of which would walk the devices).
+    if (sender.name() == QLatin1String("_Nome")) rewriteDeviceInputs(CDSet_DeviceRadio, zoneId, name, zoneId);
 
     // The zone's Contact ID event follows the system events.
     ds::Dataset &events = CDSet_ContactID_Eventi;
@@ -293,11 +295,12 @@ void TDM::CDSet_Utenti_NomeChange(ds::Field &sender)
     const int userId = idField.asInteger();
     const QString name = sender.asString();
     if (hasRows(CDSet_Ingressi)) {
+        const ControlsOff zonesOff(CDSet_Ingressi);
         auto zones = CDSet_Ingressi.clone();
+        ds::Field &linked = zones->fieldByName(QStringLiteral("_LinkUserID"));
+        ds::Field &copy = zones->fieldByName(QStringLiteral("_LinkUser"));
         for (zones->first(); !zones->eof(); zones->next()) {
-            ds::Field &linked = zones->fieldByName(QStringLiteral("_LinkUserID"));
-            ds::Field &copy = zones->fieldByName(QStringLiteral("_LinkUser"));
-            if (linked.isNull() || linked.asInteger() != userId || copy.asString() == name) continue;
+            if (!holds(linked, userId) || copy.asString() == name) continue;
             zones->edit();
             copy.setString(name);
             zones->post();
