@@ -1,5 +1,7 @@
 #include "ui/pages/timers/timerspage.h"
 
+#include "ui/mainwindow/mainwindowtexts.h"
+
 #include "store/datamodule.h"
 #include "store/picklists.h"
 #include "ui/dataaware/combodispatch.h"
@@ -101,13 +103,18 @@ void TimersPage::TitleExclusionColumns(DBGrid &timers, ds::Dataset &periods)
 {
     if (!periods.active()) return;
     std::unique_ptr<ds::Dataset> c = periods.clone(false);
+    bool retitled = false;
     for (int k = 1; k <= kPeriods && k <= c->recordCount(); ++k) {
         const int column = timers.columnOfField(QStringLiteral("_DataEsclusione%1").arg(k));
         if (column < 0) continue;
         c->setRecNo(k);
         const QString name = c->fieldByName(Nome).asString();
-        if (timers.columnDef(column).title != name) timers.setColumnTitle(column, name);
+        if (timers.columnDef(column).title == name) continue;
+        timers.setColumnTitle(column, name);
+        retitled = true;
     }
+    // The period columns are as wide as their titles say (4 pixels a character).
+    if (retitled) FitExclusionColumnWidths(timers);
 }
 
 // ---------------------------------------------------------------------------------------------

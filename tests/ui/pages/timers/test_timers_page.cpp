@@ -138,6 +138,7 @@ TEST_F(TimersPageTest, FlagColumnsAreTitledWithTheirPeriodsNames)
     Settle();
     const int flag3 = g->columnOfField(QStringLiteral("_DataEsclusione3"));
     EXPECT_EQ(g->columnTitle(flag3), "NAVIDAD");
+    EXPECT_EQ(g->columnDef(flag3).minWidth, 4 * 7) << "4 pixels a character of the new title";
     SetMainWindowTexts(&host->window());
     TimersPage::TitleExclusionColumns(*g, dm.CDSet_Time_Esclusione_Data);
     EXPECT_EQ(g->columnTitle(flag3), "NAVIDAD");
