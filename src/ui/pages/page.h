@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class ComboChangeDispatch;
@@ -129,3 +130,17 @@ void AddTabSheets(QTabWidget *pageControl);
 // the start state applied; null when the tab sheet is missing. Moving between its sub-pages moves the
 // highlight.
 QTabWidget *AddSubSheets(QWidget *pageRoot, const SubSheets &spec);
+
+// One sub-page of a page: the sheet's component name and what the page puts on it.
+struct SubPageContent
+{
+    const char *sheet;
+    QWidget *content;
+};
+// Puts a page's sub-pages in place and gives the page control that holds them. With the main window's
+// nested page control (`host`) each content goes on its sheet there (a sheet the host lacks is added),
+// and `page` itself hides: it only coordinates. Without one (a page built alone) `page` makes its own
+// page control named `ownName`, a sheet per content, in the order given. Captions come with the main
+// window's texts.
+QTabWidget *PlaceSubPages(QWidget &page, QTabWidget *host, const QString &ownName,
+                          std::initializer_list<SubPageContent> places);

@@ -89,3 +89,35 @@ QStringList ApplyAdaptations(QWidget *root, const std::vector<Adaptation> &list)
     }
     return missing;
 }
+
+QTabWidget *PlaceSubPages(QWidget &page, QTabWidget *host, const QString &ownName,
+                          std::initializer_list<SubPageContent> places)
+{
+    if (host) {
+        for (const SubPageContent &p : places) {
+            if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet))) {
+                if (!sheet->layout()) {
+                    auto *l = new QVBoxLayout(sheet);
+                    l->setContentsMargins(4, 4, 4, 4);
+                }
+                sheet->layout()->addWidget(p.content);
+            } else {
+                host->addTab(p.content, QString());
+            }
+        }
+        page.setFixedSize(0, 0);
+        page.hide();
+        return host;
+    }
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *own = new QTabWidget(&page);
+    own->setObjectName(ownName);
+    layout->addWidget(own);
+    for (const SubPageContent &p : places) {
+        QWidget *sheet = MakeSheet(QString::fromLatin1(p.sheet));
+        sheet->layout()->addWidget(p.content);
+        own->addTab(sheet, QString());
+    }
+    return own;
+}

@@ -79,15 +79,6 @@ QWidget *sheetContent(const char *name)
     return w;
 }
 
-void addToSheet(QWidget *sheet, QWidget *content)
-{
-    if (!sheet->layout()) {
-        auto *l = new QVBoxLayout(sheet);
-        l->setContentsMargins(4, 4, 4, 4);
-    }
-    sheet->layout()->addWidget(content);
-}
-
 // An option column's editor: the column's list; the change dispatch applies a choice to the rows.
 std::shared_ptr<GridOptionEditor> optionEditor(const QString &field)
 {
@@ -157,39 +148,15 @@ PageEntry OutputsPage::Entry()
 
 void OutputsPage::build(QTabWidget *host)
 {
-    // Sub-page captions come with the main window's texts.
-    const struct
-    {
-        const char *sheet;
-        QWidget *content;
-    } places[] = {{"TabSheet_Uscite_Messaggi", buildMessages()},
-                  {"TabSheet_Uscite_Funzione", buildFunctions()},
-                  {"TabSheet_Uscite_Telefoni", buildPhones()},
-                  {"TabSheet_Uscite_Associazione", buildAssociation()}};
-    if (host) {
-        m_pageControl = host;
-        for (const auto &p : places) {
-            if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
-                addToSheet(sheet, p.content);
-            else
-                host->addTab(p.content, QString());
-        }
-        // The page itself only coordinates; its contents live in the host's sub-pages.
-        setFixedSize(0, 0);
-        hide();
-        return;
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pageControl = new QTabWidget(this);
-    m_pageControl->setObjectName(QStringLiteral("PageControl_Uscite"));
-    layout->addWidget(m_pageControl);
-    for (const auto &p : places) {
-        auto *sheet = new QWidget;
-        sheet->setObjectName(QString::fromLatin1(p.sheet));
-        addToSheet(sheet, p.content);
-        m_pageControl->addTab(sheet, QString());
-    }
+    QWidget *messages = buildMessages();
+    QWidget *functions = buildFunctions();
+    QWidget *phones = buildPhones();
+    QWidget *association = buildAssociation();
+    m_pageControl = PlaceSubPages(*this, host, QStringLiteral("PageControl_Uscite"),
+                                  {{"TabSheet_Uscite_Messaggi", messages},
+                                   {"TabSheet_Uscite_Funzione", functions},
+                                   {"TabSheet_Uscite_Telefoni", phones},
+                                   {"TabSheet_Uscite_Associazione", association}});
 }
 
 QWidget *OutputsPage::buildMessages()

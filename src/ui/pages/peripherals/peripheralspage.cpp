@@ -58,15 +58,6 @@ QWidget *sheetContent()
     return w;
 }
 
-void addToSheet(QWidget *sheet, QWidget *content)
-{
-    if (!sheet->layout()) {
-        auto *l = new QVBoxLayout(sheet);
-        l->setContentsMargins(4, 4, 4, 4);
-    }
-    sheet->layout()->addWidget(content);
-}
-
 // Captions come with the main window's texts.
 QGroupBox *group(QWidget *parent, const char *name, QWidget *content = nullptr)
 {
@@ -167,36 +158,8 @@ void PeripheralsPage::build(QTabWidget *host)
 {
     QWidget *expansions = buildExpansions();
     QWidget *keypads = buildKeypads();
-    // Sub-page captions come with the main window's texts.
-    const struct
-    {
-        const char *sheet;
-        QWidget *content;
-    } places[] = {{"TabSheet23", expansions}, {"TabSheet26", keypads}};
-    if (host) {
-        m_pageControl = host;
-        for (const auto &p : places) {
-            if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
-                addToSheet(sheet, p.content);
-            else
-                host->addTab(p.content, QString());
-        }
-        // The page itself only coordinates; its contents live in the host's sub-pages.
-        setFixedSize(0, 0);
-        hide();
-        return;
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pageControl = new QTabWidget(this);
-    m_pageControl->setObjectName(QStringLiteral("PageControl_Periferiche"));
-    layout->addWidget(m_pageControl);
-    for (const auto &p : places) {
-        auto *sheet = new QWidget;
-        sheet->setObjectName(QString::fromLatin1(p.sheet));
-        addToSheet(sheet, p.content);
-        m_pageControl->addTab(sheet, QString());
-    }
+    m_pageControl = PlaceSubPages(*this, host, QStringLiteral("PageControl_Periferiche"),
+                                  {{"TabSheet23", expansions}, {"TabSheet26", keypads}});
 }
 
 DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSource &source, bool keypads,

@@ -67,15 +67,6 @@ QWidget *sheetContent(QWidget *parent)
     return w;
 }
 
-void addToSheet(QWidget *sheet, QWidget *content)
-{
-    if (!sheet->layout()) {
-        auto *l = new QVBoxLayout(sheet);
-        l->setContentsMargins(4, 4, 4, 4);
-    }
-    sheet->layout()->addWidget(content);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -203,49 +194,11 @@ void ZonesPage::build(QTabWidget *host)
     QWidget *messages = buildMessages();
     QWidget *functions = buildFunctions();
     QWidget *phones = buildPhones();
-    if (host) {
-        m_pageControl = host;
-        // Sub-page captions come with the main window's texts.
-        const struct
-        {
-            const char *sheet;
-            QWidget *content;
-        } places[] = {{"TabSheet48", m_sensors},
-                      {"TabSheet_Ingressi_Messaggi", messages},
-                      {"TabSheet_Ingressi_Funzione", functions},
-                      {"TabSheet_Ingressi_Telefoni", phones}};
-        for (const auto &p : places) {
-            if (QWidget *sheet = host->findChild<QWidget *>(QString::fromLatin1(p.sheet)))
-                addToSheet(sheet, p.content);
-            else
-                host->addTab(p.content, QString());
-        }
-        // The page itself only coordinates; its contents live in the host's sub-pages.
-        setFixedSize(0, 0);
-        hide();
-        return;
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pageControl = new QTabWidget(this);
-    m_pageControl->setObjectName(QStringLiteral("PageControl_Ingressi"));
-    layout->addWidget(m_pageControl);
-    const struct
-    {
-        const char *sheet;
-        QWidget *content;
-    } pages[] = {{"TabSheet48", m_sensors},
-                 {"TabSheet_Ingressi_Messaggi", messages},
-                 {"TabSheet_Ingressi_Funzione", functions},
-                 {"TabSheet_Ingressi_Telefoni", phones}};
-    for (const auto &p : pages) {
-        auto *sheet = new QWidget;
-        sheet->setObjectName(QString::fromLatin1(p.sheet));
-        auto *l = new QVBoxLayout(sheet);
-        l->setContentsMargins(4, 4, 4, 4);
-        if (p.content) l->addWidget(p.content);
-        m_pageControl->addTab(sheet, QString());
-    }
+    m_pageControl = PlaceSubPages(*this, host, QStringLiteral("PageControl_Ingressi"),
+                                  {{"TabSheet48", m_sensors},
+                                   {"TabSheet_Ingressi_Messaggi", messages},
+                                   {"TabSheet_Ingressi_Funzione", functions},
+                                   {"TabSheet_Ingressi_Telefoni", phones}});
 }
 
 QWidget *ZonesPage::buildMessages()
