@@ -360,3 +360,15 @@ bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value,
     }
     return PostWhenEditing(d);
 }
+
+GridColumn MakeColumn(const QString &field, const QString &title, int width, GridColumnKind kind,
+                      bool readOnly)
+{
+    GridColumn c;
+    c.fieldName = field;
+    c.title = title;
+    c.width = width;
+    c.kind = kind;
+    c.readOnly = readOnly;
+    return c;
+}

@@ -58,6 +58,10 @@ struct GridColumn
     int minWidth = -1;
 };
 
+// A column over `field` with its title and width; the other settings as declared above.
+GridColumn MakeColumn(const QString &field, const QString &title, int width,
+                      GridColumnKind kind = GridColumnKind::Text, bool readOnly = false);
+
 class DatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -58,18 +58,6 @@ QStringList optionItems(const QString &field)
     return {};
 }
 
-GridColumn column(const char *field, const char *title, int width, GridColumnKind kind = GridColumnKind::Text,
-                  bool readOnly = false)
-{
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
 QWidget *sheetContent(const char *name)
 {
     auto *w = new QWidget;
@@ -174,9 +162,9 @@ QWidget *OutputsPage::buildMessages()
     };
     words->extraWidth = 4;
     words->focusOnShow = true;
-    std::vector<GridColumn> messageColumns = {column("_ID", "", 82, GridColumnKind::Text, true)};
+    std::vector<GridColumn> messageColumns = {MakeColumn("_ID", "", 82, GridColumnKind::Text, true)};
     for (int k = 1; k <= 4; ++k) {
-        GridColumn c = column("", "", 200, GridColumnKind::Option);
+        GridColumn c = MakeColumn("", "", 200, GridColumnKind::Option);
         c.fieldName = QStringLiteral("_Msg%1").arg(k);
         c.option = words;
         messageColumns.push_back(c);
@@ -207,14 +195,14 @@ QWidget *OutputsPage::buildFunctions()
     m_functionsGrid->setObjectName(QStringLiteral("DBGrid27"));
     m_functionsGrid->setDataSource(&m_dm.DataSource_Uscite);
     m_functionsGrid->setColumns({
-        column("_ID", "", 20, GridColumnKind::Text, true),
-        column("_Nome", "", 147),
-        column("_FunzioneUscita", "", 140, GridColumnKind::Option),
-        column("_CondFunzionamento", "", 140, GridColumnKind::Option),
-        column("_PulseDuration", "", 140),
-        column("_PulseDelay", "", 140),
-        column("_Polarita", "", 140, GridColumnKind::Option),
-        column("_AutoReset", "", 140, GridColumnKind::Check),
+        MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+        MakeColumn("_Nome", "", 147),
+        MakeColumn("_FunzioneUscita", "", 140, GridColumnKind::Option),
+        MakeColumn("_CondFunzionamento", "", 140, GridColumnKind::Option),
+        MakeColumn("_PulseDuration", "", 140),
+        MakeColumn("_PulseDelay", "", 140),
+        MakeColumn("_Polarita", "", 140, GridColumnKind::Option),
+        MakeColumn("_AutoReset", "", 140, GridColumnKind::Check),
     });
     m_functionsGrid->setMultiSelect(true);
     m_functionsGrid->setRowNumbering(true);
@@ -248,10 +236,10 @@ QWidget *OutputsPage::buildPhones()
     m_phonesGrid = new DBGrid(m_phonesGroup);
     m_phonesGrid->setObjectName(QStringLiteral("DBGrid29"));
     m_phonesGrid->setDataSource(&m_dm.DataSource_Uscite);
-    std::vector<GridColumn> cols = {column("_ID", "", 20, GridColumnKind::Text, true),
-                                    column("_Nome", "", 126, GridColumnKind::Text, true)};
+    std::vector<GridColumn> cols = {MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                                    MakeColumn("_Nome", "", 126, GridColumnKind::Text, true)};
     for (int k = 1; k <= 8; ++k) {
-        GridColumn c = column("", "", 110, GridColumnKind::Check);
+        GridColumn c = MakeColumn("", "", 110, GridColumnKind::Check);
         c.fieldName = QStringLiteral("_AssociaTel%1").arg(k);
         // The title of phone column k is the name of phone book entry k (empty when there is none).
         c.dynamicTitle = [this, k] { return Get_Name_Table(m_dm.CDSet_Phone, QStringLiteral("_Nome"), k); };
@@ -329,8 +317,8 @@ QWidget *OutputsPage::buildAssociation()
     m_outputsGrid = new DBGrid(outputsBox);
     m_outputsGrid->setObjectName(QStringLiteral("DBGrid45"));
     m_outputsGrid->setDataSource(&m_dm.DataSource_Uscite);
-    m_outputsGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                               column("_Nome", "", 200, GridColumnKind::Text, true)});
+    m_outputsGrid->setColumns({MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                               MakeColumn("_Nome", "", 200, GridColumnKind::Text, true)});
     m_outputsGrid->setAllowInsert(false);
     m_outputsGrid->setGridReadOnly(true);
     m_outputsGrid->setRowSelect(true); // the current output stands out as a whole row
@@ -347,13 +335,13 @@ QWidget *OutputsPage::buildAssociation()
     m_zoneTools = m_zonesGroup->findChild<QToolBar *>(QStringLiteral("ActionToolBar6"));
     m_zonesGrid->setObjectName(QStringLiteral("DBGrid19"));
     m_zonesGrid->setDataSource(&m_dm.DataSource_Ingressi);
-    m_zonesGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                             column("_Nome", "", 200, GridColumnKind::Text, true)});
+    m_zonesGrid->setColumns({MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                             MakeColumn("_Nome", "", 200, GridColumnKind::Text, true)});
     m_zonesGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_zonesGrid, c); });
     m_zoneLinksGrid->setObjectName(QStringLiteral("DBGrid20"));
     m_zoneLinksGrid->setDataSource(&m_dm.DataSource_InLink);
-    m_zoneLinksGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                                 column("_Nome", "", 200, GridColumnKind::Text, true)});
+    m_zoneLinksGrid->setColumns({MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                                 MakeColumn("_Nome", "", 200, GridColumnKind::Text, true)});
     m_zoneLinksGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_zoneLinksGrid, c); });
     al->addWidget(m_zonesGroup);
 
@@ -361,13 +349,13 @@ QWidget *OutputsPage::buildAssociation()
     m_userTools = m_usersGroup->findChild<QToolBar *>(QStringLiteral("ActionToolBar8"));
     m_usersGrid->setObjectName(QStringLiteral("DBGrid23"));
     m_usersGrid->setDataSource(&m_dm.DataSource_Utenti);
-    m_usersGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                             column("_Nome", "", 210, GridColumnKind::Text, true)});
+    m_usersGrid->setColumns({MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                             MakeColumn("_Nome", "", 210, GridColumnKind::Text, true)});
     m_usersGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_usersGrid, c); });
     m_userLinksGrid->setObjectName(QStringLiteral("DBGrid24"));
     m_userLinksGrid->setDataSource(&m_dm.DataSource_UserLink);
-    m_userLinksGrid->setColumns({column("_ID", "", 20, GridColumnKind::Text, true),
-                                 column("_Nome", "", 210, GridColumnKind::Text, true)});
+    m_userLinksGrid->setColumns({MakeColumn("_ID", "", 20, GridColumnKind::Text, true),
+                                 MakeColumn("_Nome", "", 210, GridColumnKind::Text, true)});
     m_userLinksGrid->setCellPainter([this](GridCell &c) { paintLinkGrid(*m_userLinksGrid, c); });
     al->addWidget(m_usersGroup);
     al->addStretch(1);

@@ -21,18 +21,6 @@ namespace {
 
 const QString kNoTarget = QStringLiteral("No configurada");
 
-GridColumn column(const char *field, const char *title, int width, GridColumnKind kind = GridColumnKind::Text,
-                  bool readOnly = false)
-{
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
 bool isKeyField(const QString &field)
 {
     return field == QLatin1String("_M1") || field == QLatin1String("_M2");
@@ -169,29 +157,29 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
     g->setObjectName(QString::fromLatin1(name));
     g->setDataSource(&source);
     if (keypads) {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
-                       column("_Enable", "", 72, GridColumnKind::Check),
-                       column("_Sound1", "", 110, GridColumnKind::Check),
-                       column("_Sound2", "", 150, GridColumnKind::Check),
-                       column("_Sound3", "", 160, GridColumnKind::Check),
-                       column("_Sound4", "", 56, GridColumnKind::Check), keyColumn("_M1", ""),
+        g->setColumns({MakeColumn("_ID", "N°", 30, GridColumnKind::Text, true), MakeColumn("_Nome", "", 120),
+                       MakeColumn("_Enable", "", 72, GridColumnKind::Check),
+                       MakeColumn("_Sound1", "", 110, GridColumnKind::Check),
+                       MakeColumn("_Sound2", "", 150, GridColumnKind::Check),
+                       MakeColumn("_Sound3", "", 160, GridColumnKind::Check),
+                       MakeColumn("_Sound4", "", 56, GridColumnKind::Check), keyColumn("_M1", ""),
                        keyColumn("_M2", "")});
     } else if (&source == &m_dm.DataSource_Prese) {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
-                       column("_Enable", "", 72, GridColumnKind::Check),
-                       column("_Sound1", "", 150, GridColumnKind::Check),
-                       column("_Sound2", "", 160, GridColumnKind::Check),
-                       column("_Sound3", "", 56, GridColumnKind::Check)});
+        g->setColumns({MakeColumn("_ID", "N°", 30, GridColumnKind::Text, true), MakeColumn("_Nome", "", 120),
+                       MakeColumn("_Enable", "", 72, GridColumnKind::Check),
+                       MakeColumn("_Sound1", "", 150, GridColumnKind::Check),
+                       MakeColumn("_Sound2", "", 160, GridColumnKind::Check),
+                       MakeColumn("_Sound3", "", 56, GridColumnKind::Check)});
     } else if (gsm) {
         // The module's choice goes to the current row (the combo dispatch posts it).
-        GridColumn module = column("_GSM_NetworkType", "", 100, GridColumnKind::Option);
+        GridColumn module = MakeColumn("_GSM_NetworkType", "", 100, GridColumnKind::Option);
         module.option = std::make_shared<GridOptionEditor>();
         module.option->items = [](const GridRow &) { return GsmModuleList().items(); };
         g->setColumns(
-            {column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120), module});
+            {MakeColumn("_ID", "N°", 30, GridColumnKind::Text, true), MakeColumn("_Nome", "", 120), module});
     } else {
-        g->setColumns({column("_ID", "N°", 30, GridColumnKind::Text, true), column("_Nome", "", 120),
-                       column("_Enable", "", 72, GridColumnKind::Check)});
+        g->setColumns({MakeColumn("_ID", "N°", 30, GridColumnKind::Text, true), MakeColumn("_Nome", "", 120),
+                       MakeColumn("_Enable", "", 72, GridColumnKind::Check)});
     }
     g->setRowNumbering(true);
     g->setAllowInsert(false);
@@ -206,7 +194,7 @@ DBGrid *PeripheralsPage::makeGrid(QWidget *parent, const char *name, ds::DataSou
 // combo. The choice goes to the current keypad (the combo dispatch posts it).
 GridColumn PeripheralsPage::keyColumn(const char *field, const char *title)
 {
-    GridColumn c = column(field, title, 130, GridColumnKind::Option);
+    GridColumn c = MakeColumn(field, title, 130, GridColumnKind::Option);
     c.option = std::make_shared<GridOptionEditor>();
     const QString name = QString::fromLatin1(field);
     c.option->items = [this, name](const GridRow &r) { return KeyItems(r.text(name)); };

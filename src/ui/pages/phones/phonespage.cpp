@@ -23,18 +23,6 @@ const QString Tel = QStringLiteral("_Tel");
 // Columns shown only for an opened installation: the prefixes and the options.
 constexpr int kOpenedColumns[] = {2, 3, 5, 6, 7, 8};
 
-GridColumn column(const QString &field, const QString &title, int width,
-                  GridColumnKind kind = GridColumnKind::Text, bool readOnly = false)
-{
-    GridColumn c;
-    c.fieldName = field;
-    c.title = title;
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
 void AddLayout(QWidget *sheet, QWidget *content)
 {
     if (!sheet) return;
@@ -56,15 +44,15 @@ PhonesPage::PhonesPage(TDM &dm, PageHost &host) : QWidget(host.tabSheet(4)), m_d
     m_grid->setDataSource(&dm.DataSource_Phone);
     std::vector<GridColumn> cols = {
         // Titles come with the main window's texts.
-        column(QStringLiteral("_ID"), QString(), 34, GridColumnKind::Text, true),
-        column(Nome, QString(), 150),
-        column(PrefixPstn, QString(), 90),
-        column(PrefixGsm, QString(), 90),
-        column(Tel, QString(), 150),
-        column(QStringLiteral("_ConfermaRisposta"), QString(), 130, GridColumnKind::Check),
-        column(QStringLiteral("_AccessoDiretto"), QString(), 150, GridColumnKind::Check),
-        column(QStringLiteral("_ResetAutomatico"), QString(), 100, GridColumnKind::Check),
-        column(QStringLiteral("_TelProg"), QString(), 150, GridColumnKind::Check),
+        MakeColumn(QStringLiteral("_ID"), QString(), 34, GridColumnKind::Text, true),
+        MakeColumn(Nome, QString(), 150),
+        MakeColumn(PrefixPstn, QString(), 90),
+        MakeColumn(PrefixGsm, QString(), 90),
+        MakeColumn(Tel, QString(), 150),
+        MakeColumn(QStringLiteral("_ConfermaRisposta"), QString(), 130, GridColumnKind::Check),
+        MakeColumn(QStringLiteral("_AccessoDiretto"), QString(), 150, GridColumnKind::Check),
+        MakeColumn(QStringLiteral("_ResetAutomatico"), QString(), 100, GridColumnKind::Check),
+        MakeColumn(QStringLiteral("_TelProg"), QString(), 150, GridColumnKind::Check),
     };
     cols[2].allowedChars = QStringLiteral("[0-9]");
     cols[3].allowedChars = QStringLiteral("[0-9]");

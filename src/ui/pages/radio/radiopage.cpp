@@ -40,15 +40,6 @@ bool pageKind(RadioKind kind)
     return kind == RadioKind::Remote || kind == RadioKind::Siren || kind == RadioKind::Keypad;
 }
 
-GridColumn column(const char *field, const char *title, int width)
-{
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
-    return c;
-}
-
 int typeOf(const GridRow &r)
 {
     return r.integer(QStringLiteral("_Tipo"));
@@ -217,13 +208,13 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
     g->setDataSource(&m_dm.DataSource_RadioDevice560);
 
     // Titles come with the main window's texts (column 0 of the keypads keeps this one).
-    GridColumn number = column("_N", "N°", 30);
+    GridColumn number = MakeColumn("_N", "N°", 30);
     number.readOnly = true;
-    GridColumn nome = column("_Nome", "", 110);
+    GridColumn nome = MakeColumn("_Nome", "", 110);
     nome.rowEditable = [](const GridRow &r) { return typeOf(r) != 0; };
     // Letters and digits as before, and "-", so that a generated "HD560-3" stays editable.
     nome.allowedChars = QStringLiteral("[A-Za-z0-9-]");
-    GridColumn type = column("_NomeDevice", "", 90);
+    GridColumn type = MakeColumn("_NomeDevice", "", 90);
     type.kind = GridColumnKind::Option;
     type.option = std::make_shared<GridOptionEditor>();
     const PickList &list = typeListOf(subPage);
@@ -234,7 +225,7 @@ DBGrid *RadioPage::makeGrid(const char *name, const char *combo, int subPage)
         if (!current.isEmpty() && !items.contains(current)) items.insert(1, current);
         return items;
     };
-    GridColumn id = column("_ID_Radio", "", 90);
+    GridColumn id = MakeColumn("_ID_Radio", "", 90);
     id.rowEditable = idEditable;
     id.allowedChars = QStringLiteral("[0-9A-Fa-f]");
     g->setColumns({number, nome, type, id});

@@ -26,18 +26,6 @@ constexpr int kGroupsPage = 7;
 const QColor SourceSelected{0, 128, 0};
 const QColor LinkSelected{255, 0, 0};
 
-GridColumn column(const QString &field, const QString &title, int width,
-                  GridColumnKind kind = GridColumnKind::Text, bool readOnly = false)
-{
-    GridColumn c;
-    c.fieldName = field;
-    c.title = title;
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
 // Captions and titles the main window's texts give are left to them.
 QGroupBox *groupWith(QWidget *parent, const char *name, QWidget *content)
 {
@@ -150,9 +138,9 @@ QWidget *PartitionsPage::buildPartitions()
     m_partitions->setObjectName(QStringLiteral("DBGrid4"));
     m_partitions->setDataSource(&m_dm.DataSource_Parziali);
     std::vector<GridColumn> partitionColumns = {
-        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-        column(Msg1, QString(), 130, GridColumnKind::Option),
-        column(TempoUscita, QString(), 160, GridColumnKind::Option)};
+        MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+        MakeColumn(Msg1, QString(), 130, GridColumnKind::Option),
+        MakeColumn(TempoUscita, QString(), 160, GridColumnKind::Option)};
     partitionColumns[1].option = messageOption(0);
     partitionColumns[2].option = std::make_shared<GridOptionEditor>();
     partitionColumns[2].option->items = [](const GridRow &) { return Numbers0To240ListB().items(); };
@@ -161,15 +149,16 @@ QWidget *PartitionsPage::buildPartitions()
     m_partitions->setAllowInsert(false);
     m_partitions->setCellPainter([this](GridCell &c) { paintPartitions(c); });
 
-    m_zones = linkGrid("DBGrid5", &m_dm.DataSource_Ingressi,
-                       {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                        column(Nome, QString(), 260, GridColumnKind::Text, true)});
+    m_zones =
+        linkGrid("DBGrid5", &m_dm.DataSource_Ingressi,
+                 {MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  MakeColumn(Nome, QString(), 260, GridColumnKind::Text, true)});
     m_zones->setCellPainter([this](GridCell &c) { paintZones(c, false); });
 
     m_partitionZones =
         linkGrid("DBGrid7", &m_dm.DataSource_Zone,
-                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QString(), 260, GridColumnKind::Text, true)});
+                 {MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  MakeColumn(Nome, QString(), 260, GridColumnKind::Text, true)});
     // The link rows are titled by the partition they belong to.
     m_partitionZones->columnDef(1).dynamicTitle = [this] {
         return OwnerTitle(m_dm.CDSet_Parziali, m_partitionZones->columnDef(1).title);
@@ -213,8 +202,8 @@ QWidget *PartitionsPage::buildGroups()
     m_groups->setObjectName(QStringLiteral("DBGrid25"));
     m_groups->setDataSource(&m_dm.DataSource_Group);
     std::vector<GridColumn> groupColumns = {
-        column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-        column(Msg1, QString(), 200, GridColumnKind::Option)};
+        MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+        MakeColumn(Msg1, QString(), 200, GridColumnKind::Option)};
     groupColumns[1].option = messageOption(0);
     m_groups->setColumns(std::move(groupColumns));
     m_groups->setAllowInsert(false);
@@ -223,14 +212,14 @@ QWidget *PartitionsPage::buildGroups()
 
     m_groupSource =
         linkGrid("DBGrid22", &m_dm.DataSource_Parziali,
-                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QString(), 220, GridColumnKind::Text, true)});
+                 {MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  MakeColumn(Nome, QString(), 220, GridColumnKind::Text, true)});
     m_groupSource->setCellPainter([this](GridCell &c) { paintGroupLinks(c, false); });
 
     m_groupPartitions =
         linkGrid("DBGrid21", &m_dm.DataSource_Partial,
-                 {column(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
-                  column(Nome, QString(), 220, GridColumnKind::Text, true)});
+                 {MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 40, GridColumnKind::Text, true),
+                  MakeColumn(Nome, QString(), 220, GridColumnKind::Text, true)});
     m_groupPartitions->columnDef(1).dynamicTitle = [this] {
         return OwnerTitle(m_dm.CDSet_Group, m_groupPartitions->columnDef(1).title);
     };

@@ -20,18 +20,6 @@ const QString Nome = QStringLiteral("_Nome");
 const QString TipolUtenti = QStringLiteral("_TipolUtenti");
 const QString Lunghezza = QStringLiteral("_Lunghezza_codici");
 
-GridColumn column(const QString &field, const QString &title, int width,
-                  GridColumnKind kind = GridColumnKind::Text, bool readOnly = false)
-{
-    GridColumn c;
-    c.fieldName = field;
-    c.title = title;
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
 } // namespace
 
 UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
@@ -55,19 +43,19 @@ UsersPage::UsersPage(TDM &dm, QWidget *sheet, ComboChangeDispatch *dispatch)
     m_grid->setObjectName(QStringLiteral("DBGrid6"));
     m_grid->setDataSource(&dm.DataSource_Utenti);
     std::vector<GridColumn> cols = {
-        column(QStringLiteral("_ID"), QStringLiteral("N°"), 34, GridColumnKind::Text, true),
-        column(Nome, QString(), 150),
-        column(Codice, QString(), 80),
-        column(TipolUtenti, QString(), 220, GridColumnKind::Option),
+        MakeColumn(QStringLiteral("_ID"), QStringLiteral("N°"), 34, GridColumnKind::Text, true),
+        MakeColumn(Nome, QString(), 150),
+        MakeColumn(Codice, QString(), 80),
+        MakeColumn(TipolUtenti, QString(), 220, GridColumnKind::Option),
     };
     cols[2].secret = true;
     // The privilege combo: its choice goes to the selected users through the combo dispatch.
     cols[3].option = std::make_shared<GridOptionEditor>();
     cols[3].option->items = [](const GridRow &) { return UserPrivilegeList().items(); };
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Pz%1").arg(k), QString(), 72, GridColumnKind::Check));
+        cols.push_back(MakeColumn(QStringLiteral("_Pz%1").arg(k), QString(), 72, GridColumnKind::Check));
     for (int k = 1; k <= 4; ++k)
-        cols.push_back(column(QStringLiteral("_Grp%1").arg(k), QString(), 58, GridColumnKind::Check));
+        cols.push_back(MakeColumn(QStringLiteral("_Grp%1").arg(k), QString(), 58, GridColumnKind::Check));
     m_grid->setColumns(std::move(cols));
     m_grid->setMultiSelect(true);
     m_grid->setRowNumbering(true);

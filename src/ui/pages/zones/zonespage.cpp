@@ -39,22 +39,10 @@ bool isPhoneColumn(const QString &field)
     return ok && k >= 1 && k <= 8;
 }
 
-GridColumn column(const char *field, const char *title, int width, GridColumnKind kind = GridColumnKind::Text,
-                  bool readOnly = false)
+GridColumn MakeColumn(const char *field, const char *title, int width, GridColumnKind kind,
+                      std::shared_ptr<GridOptionEditor> option)
 {
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
-    c.kind = kind;
-    c.readOnly = readOnly;
-    return c;
-}
-
-GridColumn column(const char *field, const char *title, int width, GridColumnKind kind,
-                  std::shared_ptr<GridOptionEditor> option)
-{
-    GridColumn c = column(field, title, width, kind);
+    GridColumn c = MakeColumn(field, title, width, kind);
     c.option = std::move(option);
     return c;
 }
@@ -218,9 +206,9 @@ QWidget *ZonesPage::buildMessages()
     words->applyTo = GridOptionEditor::ApplyTo::SelectedWithNumber;
     words->extraWidth = 4;
     words->focusOnShow = true;
-    std::vector<GridColumn> cols = {column("_ID", "", 55, GridColumnKind::Text, true)};
+    std::vector<GridColumn> cols = {MakeColumn("_ID", "", 55, GridColumnKind::Text, true)};
     for (int k = 1; k <= 4; ++k) {
-        GridColumn c = column("", "", 200, GridColumnKind::Option);
+        GridColumn c = MakeColumn("", "", 200, GridColumnKind::Option);
         c.fieldName = QStringLiteral("_Msg%1").arg(k);
         c.option = words;
         cols.push_back(c);
@@ -264,24 +252,24 @@ QWidget *ZonesPage::buildFunctions()
     // A zone taken by a radio device keeps its type.
     type->enabled = [this](const GridRow &r) { return !deviceOfZone || deviceOfZone(r.recNo()) == 0; };
     std::vector<GridColumn> cols = {
-        column("_ID", "", 46, GridColumnKind::Text, true),
-        column("_Nome", "", 190),
-        column("_FuncIngresso", "", 130, GridColumnKind::Option,
-               option([](const GridRow &) { return ZoneFunctionList().items(); })),
-        column("_TipoIngresso", "", 130, GridColumnKind::Option, type),
-        column("_TimeInIngresso", "", 130, GridColumnKind::Option,
-               option([](const GridRow &) { return Numbers0To240List().items(); })),
-        column("_ImpulsiIngresso", "", 130, GridColumnKind::Option,
-               option([](const GridRow &) { return Numbers1To100List().items(); })),
-        column("_CicliEsclusione", "", 130, GridColumnKind::Option,
-               option([](const GridRow &) { return Numbers0To10List().items(); })),
-        column("_TipoNc", "", 130, GridColumnKind::Option,
-               option([](const GridRow &) { return ContactTypeList().items(); })),
-        column("_Test", "", 130, GridColumnKind::Check),
-        column("_BloccoEx", "", 130, GridColumnKind::Check),
-        column("_AutoEx", "", 130, GridColumnKind::Check),
-        column("_BuzzTast", "", 130, GridColumnKind::Check),
-        column("_Reinclusion", "", 130, GridColumnKind::Check),
+        MakeColumn("_ID", "", 46, GridColumnKind::Text, true),
+        MakeColumn("_Nome", "", 190),
+        MakeColumn("_FuncIngresso", "", 130, GridColumnKind::Option,
+                   option([](const GridRow &) { return ZoneFunctionList().items(); })),
+        MakeColumn("_TipoIngresso", "", 130, GridColumnKind::Option, type),
+        MakeColumn("_TimeInIngresso", "", 130, GridColumnKind::Option,
+                   option([](const GridRow &) { return Numbers0To240List().items(); })),
+        MakeColumn("_ImpulsiIngresso", "", 130, GridColumnKind::Option,
+                   option([](const GridRow &) { return Numbers1To100List().items(); })),
+        MakeColumn("_CicliEsclusione", "", 130, GridColumnKind::Option,
+                   option([](const GridRow &) { return Numbers0To10List().items(); })),
+        MakeColumn("_TipoNc", "", 130, GridColumnKind::Option,
+                   option([](const GridRow &) { return ContactTypeList().items(); })),
+        MakeColumn("_Test", "", 130, GridColumnKind::Check),
+        MakeColumn("_BloccoEx", "", 130, GridColumnKind::Check),
+        MakeColumn("_AutoEx", "", 130, GridColumnKind::Check),
+        MakeColumn("_BuzzTast", "", 130, GridColumnKind::Check),
+        MakeColumn("_Reinclusion", "", 130, GridColumnKind::Check),
     };
     m_functionsGrid->setColumns(std::move(cols));
     m_functionsGrid->setMultiSelect(true);
@@ -340,9 +328,9 @@ QWidget *ZonesPage::buildPhones()
     auto calls = std::make_shared<GridOptionEditor>();
     calls->items = [](const GridRow &) { return PhoneNotifyList().items(); };
     calls->applyTo = GridOptionEditor::ApplyTo::Selected;
-    std::vector<GridColumn> cols = {column("_Nome", "", 133)};
+    std::vector<GridColumn> cols = {MakeColumn("_Nome", "", 133)};
     for (int k = 1; k <= 8; ++k) {
-        GridColumn c = column("", "", 100, GridColumnKind::Option, calls);
+        GridColumn c = MakeColumn("", "", 100, GridColumnKind::Option, calls);
         c.fieldName = QStringLiteral("_TipoChiamataTel%1").arg(k);
         // The title of phone column k is the name of phone book entry k (empty when there is none).
         c.dynamicTitle = [this, k] { return Get_Name_Table(m_dm.CDSet_Phone, QStringLiteral("_Nome"), k); };
