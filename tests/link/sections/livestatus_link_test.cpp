@@ -238,23 +238,13 @@ namespace {
 
 // A new LT560 installation with every section the link has, served by an emulator that takes its
 // geometry from the same registry.
-class PageTransfer : public emu::LinkFixture
+class PageTransfer : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [this](CodecRegistry &r) { RegisterSections(r, dm); });
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 } // namespace

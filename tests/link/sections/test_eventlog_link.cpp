@@ -20,19 +20,12 @@ using emu::EventRecord;
 
 namespace {
 
-class EventLogLink : public emu::LinkFixture
+class EventLogLink : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [this](CodecRegistry &r) { RegisterSections(r, dm); });
     }
 
     // The blocks the panel was asked for, in order.
@@ -51,9 +44,6 @@ class EventLogLink : public emu::LinkFixture
             v.push_back(i);
         return v;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 EventRecord Event(int n)

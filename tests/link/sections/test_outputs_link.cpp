@@ -20,19 +20,12 @@ namespace {
 
 using Links = std::vector<std::pair<int, QString>>;
 
-class OutputSectionLink : public emu::LinkFixture
+class OutputSectionLink : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        outputs::RegisterOutputSections(link.Registry());
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [](CodecRegistry &r) { outputs::RegisterOutputSections(r); });
     }
 
     static void Set(ds::Dataset &d, int recNo, const char *field, const QVariant &value)
@@ -83,9 +76,6 @@ class OutputSectionLink : public emu::LinkFixture
             results.push_back(link.codec().LogIn(step, uint8_t(part), write));
         return results;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 } // namespace

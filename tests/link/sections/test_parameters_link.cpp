@@ -25,19 +25,12 @@ class FixedClock : public PanelClock
     QDateTime Now() const override { return when; }
 };
 
-class ParametersLink : public emu::LinkFixture
+class ParametersLink : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [this](CodecRegistry &r) { RegisterSections(r, dm); });
         clock.when = QDateTime(QDate(2018, 6, 27), QTime(14, 5, 9, 700));
         link.codec().SetPanelClock(&clock);
     }
@@ -62,8 +55,6 @@ class ParametersLink : public emu::LinkFixture
         return panel.Part(parameters::kParametersStep, 0);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
     FixedClock clock;
 };
 

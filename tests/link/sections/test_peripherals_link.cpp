@@ -20,19 +20,12 @@ using emu::Image;
 
 namespace {
 
-class PeripheralsLink : public emu::LinkFixture
+class PeripheralsLink : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [this](CodecRegistry &r) { RegisterSections(r, dm); });
     }
 
     void Set(ds::Dataset &d, int recNo, const char *field, const QVariant &value)
@@ -47,9 +40,6 @@ class PeripheralsLink : public emu::LinkFixture
         d.setRecNo(recNo);
         return d.fieldByName(QString::fromLatin1(field)).value();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 } // namespace

@@ -20,19 +20,12 @@ using emu::Image;
 
 namespace {
 
-class PhonesLink : public emu::LinkFixture
+class PhonesLink : public emu::SectionLinkFixture
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(PanelModelLT560);
-        emu::LinkFixture::SetUp();
-        RegisterSections(link.Registry(), dm);
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(PanelModelLT560, [this](CodecRegistry &r) { RegisterSections(r, dm); });
     }
 
     void Set(ds::Dataset &d, int recNo, const QString &field, const QVariant &value)
@@ -56,9 +49,6 @@ class PhonesLink : public emu::LinkFixture
         }
         return TError::LOGINADMIN;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 } // namespace

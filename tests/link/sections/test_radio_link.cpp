@@ -21,20 +21,15 @@ using emu::Image;
 
 namespace {
 
-class RadioSectionLink : public emu::LinkFixture, public ::testing::WithParamInterface<int>
+class RadioSectionLink : public emu::SectionLinkFixture, public ::testing::WithParamInterface<int>
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        defaults = std::make_unique<FactoryDefaults>(dir.path());
-        dm.setFactoryDefaults(defaults.get());
-        dm.AddDataSet(GetParam());
-        emu::LinkFixture::SetUp();
-        radio::RegisterRadioSections(link.Registry());
-        radio::RegisterRadio560Sections(link.Registry());
-        panel.ConfigureFrom(link.Registry());
-        UseSerial();
+        StartSections(GetParam(), [](CodecRegistry &r) {
+            radio::RegisterRadioSections(r);
+            radio::RegisterRadio560Sections(r);
+        });
     }
 
     static void Set(ds::Dataset &d, int recNo, const char *field, const QVariant &value)
@@ -66,9 +61,6 @@ class RadioSectionLink : public emu::LinkFixture, public ::testing::WithParamInt
                           std::vector<uint8_t>(image.begin() + p * 64, image.begin() + (p + 1) * 64));
     }
     int Slots() const { return dm.CDSet_DeviceRadio560.recordCount(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 ds::Dataset &Radio(TDM &dm)

@@ -7,12 +7,17 @@
 #include "link/panellink.h"
 #include "store/capacities.h"
 #include "store/datamodule.h"
+#include "store/factorydefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace emu {
 
@@ -60,6 +65,28 @@ class LinkFixture : public ::testing::Test
     LoopbackCloud cloud{panel};
     RecordingView view;
     lnk::PanelLink link{dm};
+};
+
+// The fixture of the section tests: a new installation of a model with factory defaults of its own
+// (in a temporary folder), the sections that `registerSections` puts in the link's registry, the
+// panel told their geometry, and the link on the pseudo-terminal.
+class SectionLinkFixture : public LinkFixture
+{
+  protected:
+    void StartSections(int model, const std::function<void(lnk::CodecRegistry &)> &registerSections)
+    {
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<FactoryDefaults>(dir.path());
+        dm.setFactoryDefaults(defaults.get());
+        dm.AddDataSet(model);
+        LinkFixture::SetUp();
+        registerSections(link.Registry());
+        panel.ConfigureFrom(link.Registry());
+        UseSerial();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FactoryDefaults> defaults;
 };
 
 } // namespace emu
