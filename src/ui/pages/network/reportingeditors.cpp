@@ -1,6 +1,7 @@
 #include "ui/pages/network/reportingeditors.h"
 
 #include "store/datamodule.h"
+#include "ui/dataaware/editorbuilders.h"
 #include "ui/dataaware/editors.h"
 #include "ui/grid/gridcombo.h"
 
@@ -12,47 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Captions come with the main window's texts.
-QGroupBox *Group(QWidget *parent, const char *name)
-{
-    auto *g = new QGroupBox(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    auto *l = new QFormLayout(g);
-    l->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    return g;
-}
-
-QLabel *Label(QWidget *parent, const char *name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-DBEdit *Edit(QWidget *parent, const char *name, ds::DataSource *source, const char *field)
-{
-    auto *e = new DBEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDataSource(source);
-    e->setDataField(QString::fromLatin1(field));
-    return e;
-}
-
-DBComboBox *Numbers(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
-                    const QStringList &items)
-{
-    auto *c = new DBComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setDataSource(source);
-    c->setDataField(QString::fromLatin1(field));
-    c->setItems(items);
-    c->setMaxVisibleItems(16);
-    QObject::connect(c, &DBComboBox::droppingDown, c, [c] { ComboBox_AutoWidth(*c); });
-    QObject::connect(c, &DBComboBox::changed, c, [c] { PostWhenEditing(c->dataSet()); });
-    return c;
-}
 
 DBRadioGroup *Choice(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
                      const QStringList &items, const char *title = "")
@@ -110,37 +70,41 @@ ReportingEditors::ReportingEditors(TDM &dm, QWidget *sheet) : QObject(sheet)
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(4, 4, 4, 4);
 
-    QGroupBox *g75 = Group(area, "GroupBox75");
+    QGroupBox *g75 = FormGroup(area, "GroupBox75");
     auto *f75 = static_cast<QFormLayout *>(g75->layout());
-    f75->addRow(Label(g75, "Label22"),
-                Edit(g75, "DBEdit_Net_RemoteAddress1", src, "_Net_GPRS_RemoteAddress1"));
-    f75->addRow(Label(g75, "Label23"), Edit(g75, "DBEdit_Net_RemotePort1", src, "_Net_GPRS_RemotePort1"));
+    f75->addRow(PlainLabel(g75, "Label22"),
+                FieldEdit(g75, "DBEdit_Net_RemoteAddress1", src, "_Net_GPRS_RemoteAddress1"));
+    f75->addRow(PlainLabel(g75, "Label23"),
+                FieldEdit(g75, "DBEdit_Net_RemotePort1", src, "_Net_GPRS_RemotePort1"));
     f75->addRow(QStringLiteral("PROTOCOLO:"),
                 Choice(g75, "DBRadioGroup_Net_IP1Proto", src, "_Net_GPRS_IP1Proto", ProtocolTexts()));
-    f75->addRow(Label(g75, "Label24"),
-                Edit(g75, "DBEdit_Net_RemoteAddress2", src, "_Net_GPRS_RemoteAddress2"));
-    f75->addRow(Label(g75, "Label25"), Edit(g75, "DBEdit_Net_RemotePort2", src, "_Net_GPRS_RemotePort2"));
+    f75->addRow(PlainLabel(g75, "Label24"),
+                FieldEdit(g75, "DBEdit_Net_RemoteAddress2", src, "_Net_GPRS_RemoteAddress2"));
+    f75->addRow(PlainLabel(g75, "Label25"),
+                FieldEdit(g75, "DBEdit_Net_RemotePort2", src, "_Net_GPRS_RemotePort2"));
     f75->addRow(QStringLiteral("PROTOCOLO:"),
                 Choice(g75, "DBRadioGroup_Net_IP2Proto", src, "_Net_GPRS_IP2Proto", ProtocolTexts()));
-    f75->addRow(Label(g75, "Label30"),
-                Numbers(g75, "DBComboBox_Net_Session", src, "_Net_GPRS_Session_Timeout", SessionTimes()));
+    f75->addRow(PlainLabel(g75, "Label30"), PostingCombo(g75, "DBComboBox_Net_Session", src,
+                                                         "_Net_GPRS_Session_Timeout", SessionTimes()));
     f75->addRow(
         Choice(g75, "DBRadioGroup_Net_Codifica", src, "_Net_ADEMCO_Codifica", CodingTexts(), "CODIFICACIÓN"));
     grid->addWidget(g75, 0, 0, 2, 1);
 
-    QGroupBox *g127 = Group(area, "GroupBox127");
+    QGroupBox *g127 = FormGroup(area, "GroupBox127");
     auto *f127 = static_cast<QFormLayout *>(g127->layout());
-    f127->addRow(Label(g127, "Label26"),
-                 Edit(g127, "DBEdit_Net_MonitorAddress", src, "_Net_GPRS_MonitorAddress"));
-    f127->addRow(Label(g127, "Label27"), Edit(g127, "DBEdit_Net_MonitorPort", src, "_Net_GPRS_MonitorPort"));
-    f127->addRow(Label(g127, "Label28"), Edit(g127, "DBEdit_Net_MonitorID", src, "_Net_GPRS_Monitor_ID"));
-    f127->addRow(Label(g127, "Label29"), Numbers(g127, "DBComboBox_Net_MonitorTime", src,
-                                                 "_Net_GPRS_Monitor_Timeout", MonitorTimes()));
+    f127->addRow(PlainLabel(g127, "Label26"),
+                 FieldEdit(g127, "DBEdit_Net_MonitorAddress", src, "_Net_GPRS_MonitorAddress"));
+    f127->addRow(PlainLabel(g127, "Label27"),
+                 FieldEdit(g127, "DBEdit_Net_MonitorPort", src, "_Net_GPRS_MonitorPort"));
+    f127->addRow(PlainLabel(g127, "Label28"),
+                 FieldEdit(g127, "DBEdit_Net_MonitorID", src, "_Net_GPRS_Monitor_ID"));
+    f127->addRow(PlainLabel(g127, "Label29"), PostingCombo(g127, "DBComboBox_Net_MonitorTime", src,
+                                                           "_Net_GPRS_Monitor_Timeout", MonitorTimes()));
     grid->addWidget(g127, 0, 1);
 
-    QGroupBox *g128 = Group(area, "GroupBox128");
+    QGroupBox *g128 = FormGroup(area, "GroupBox128");
     static_cast<QFormLayout *>(g128->layout())
-        ->addRow(Label(g128, "Label31"), Edit(g128, "DBEdit_Net_SMS", src, "_Net_GPRS_SMS"));
+        ->addRow(PlainLabel(g128, "Label31"), FieldEdit(g128, "DBEdit_Net_SMS", src, "_Net_GPRS_SMS"));
     grid->addWidget(g128, 1, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);

@@ -3,6 +3,7 @@
 #include "store/datamodule.h"
 #include "store/picklists.h"
 #include "ui/dataaware/combodispatch.h"
+#include "ui/dataaware/editorbuilders.h"
 #include "ui/dataaware/editors.h"
 #include "ui/grid/gridcombo.h"
 #include "ui/pages/network/reportingeditors.h"
@@ -20,26 +21,9 @@ QString utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-QGroupBox *group(QWidget *parent, const char *name, const char *title = "")
-{
-    auto *g = new QGroupBox(utf8(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    auto *l = new QFormLayout(g);
-    l->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    return g;
-}
-
 QFormLayout *form(QGroupBox *g)
 {
     return static_cast<QFormLayout *>(g->layout());
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text = "")
-{
-    auto *l = new QLabel(utf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 DBCheckBox *box(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
@@ -58,31 +42,6 @@ DBCheckBox *onOffBox(QWidget *parent, const char *name, ds::DataSource *source, 
     DBCheckBox *b = box(parent, name, source, field, "OFF");
     b->setOnOffCaptions();
     return b;
-}
-
-// Combos whose items the main window's texts give are built with none.
-DBComboBox *combo(QWidget *parent, const char *name, ds::DataSource *source, const char *field,
-                  const QStringList &items)
-{
-    auto *c = new DBComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setDataSource(source);
-    c->setDataField(QString::fromLatin1(field));
-    c->setItems(items);
-    c->setMaxVisibleItems(16);
-    QObject::connect(c, &DBComboBox::droppingDown, c, [c] { ComboBox_AutoWidth(*c); });
-    // A choice is written at once: these combos have no page handler that posts.
-    QObject::connect(c, &DBComboBox::changed, c, [c] { PostWhenEditing(c->dataSet()); });
-    return c;
-}
-
-DBEdit *edit(QWidget *parent, const char *name, ds::DataSource *source, const char *field)
-{
-    auto *e = new DBEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDataSource(source);
-    e->setDataField(QString::fromLatin1(field));
-    return e;
 }
 
 // Items and the item shown first come with the main window's texts, unless given here.
@@ -252,26 +211,27 @@ void ParameterPages::buildTamper(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g76 = group(p, "GroupBox76");
-    form(g76)->addRow(combo(g76, "DBComboBox18", src, "_TipoTamperLinea", {}));
-    form(g76)->addRow(label(g76, "Label8"), onOffBox(g76, "DBCheckBox35", src, "_TamperLinea"));
+    QGroupBox *g76 = FormGroup(p, "GroupBox76");
+    form(g76)->addRow(PostingCombo(g76, "DBComboBox18", src, "_TipoTamperLinea", {}));
+    form(g76)->addRow(PlainLabel(g76, "Label8"), onOffBox(g76, "DBCheckBox35", src, "_TamperLinea"));
     grid.add(g76);
 
-    QGroupBox *g68 = group(p, "GroupBox68");
+    QGroupBox *g68 = FormGroup(p, "GroupBox68");
     form(g68)->addRow(onOffBox(g68, "DBCheckBox16", src, "_InserimentoRapido"));
     grid.add(g68);
 
-    QGroupBox *g37 = group(p, "GroupBox37");
+    QGroupBox *g37 = FormGroup(p, "GroupBox37");
     form(g37)->addRow(onOffBox(g37, "DBCheckBox38", src, "_VivaVoce"));
     grid.add(g37);
 
-    QGroupBox *g9 = group(p, "GroupBox9");
+    QGroupBox *g9 = FormGroup(p, "GroupBox9");
     form(g9)->addRow(onOffBox(g9, "DBCheckBox6", src, "_Manutenzione"));
     grid.add(g9);
 
-    QGroupBox *g135 = group(p, "GroupBox135");
-    form(g135)->addRow(label(g135, "Label15"), onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
-    form(g135)->addRow(label(g135, "Label20"), onOffBox(g135, "DBCheckBox17", src, "_TamperPeriferiche"));
+    QGroupBox *g135 = FormGroup(p, "GroupBox135");
+    form(g135)->addRow(PlainLabel(g135, "Label15"), onOffBox(g135, "DBCheckBox34", src, "_TampeCentrale"));
+    form(g135)->addRow(PlainLabel(g135, "Label20"),
+                       onOffBox(g135, "DBCheckBox17", src, "_TamperPeriferiche"));
     grid.add(g135);
 }
 
@@ -281,18 +241,21 @@ void ParameterPages::buildSiren(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g126 = group(p, "GroupBox126");
+    QGroupBox *g126 = FormGroup(p, "GroupBox126");
     form(g126)->addRow(onOffBox(g126, "DBCheckBox19", src, "_SirenaInTastiera"));
     grid.add(g126);
 
-    QGroupBox *g140 = group(p, "GroupBox140");
-    QGroupBox *g141 = group(g140, "GroupBox141");
-    QGroupBox *g134 = group(g141, "GroupBox134");
-    form(g134)->addRow(label(g134, "Label7"), combo(g134, "DBComboBox17", src, "_TempoSirena", Numbers(240)));
-    form(g134)->addRow(label(g134, "Label4"), combo(g134, "DBComboBox16", src, "_CicliSirena", Numbers(32)));
-    form(g134)->addRow(label(g134, "Label3"), combo(g134, "DBComboBox15", src, "_PausaSirena", Numbers(240)));
+    QGroupBox *g140 = FormGroup(p, "GroupBox140");
+    QGroupBox *g141 = FormGroup(g140, "GroupBox141");
+    QGroupBox *g134 = FormGroup(g141, "GroupBox134");
+    form(g134)->addRow(PlainLabel(g134, "Label7"),
+                       PostingCombo(g134, "DBComboBox17", src, "_TempoSirena", Numbers(240)));
+    form(g134)->addRow(PlainLabel(g134, "Label4"),
+                       PostingCombo(g134, "DBComboBox16", src, "_CicliSirena", Numbers(32)));
+    form(g134)->addRow(PlainLabel(g134, "Label3"),
+                       PostingCombo(g134, "DBComboBox15", src, "_PausaSirena", Numbers(240)));
     form(g141)->addRow(g134);
-    QGroupBox *g142 = group(g140, "GroupBox142");
+    QGroupBox *g142 = FormGroup(g140, "GroupBox142");
     form(g142)->addRow(box(g142, "DBCheckBox114", src, "_InsVisivo"));
     form(g142)->addRow(box(g142, "DBCheckBox115", src, "_InsSonoro"));
     form(g142)->addRow(box(g142, "DBCheckBox116", src, "_MemVisiva"));
@@ -303,13 +266,13 @@ void ParameterPages::buildSiren(QWidget *s)
     form(g140)->addRow(g142);
     grid.add(g140);
 
-    QGroupBox *g131 = group(p, "GroupBox131");
-    QGroupBox *g103 = group(g131, "GroupBox103");
+    QGroupBox *g131 = FormGroup(p, "GroupBox131");
+    QGroupBox *g103 = FormGroup(g131, "GroupBox103");
     const char *const local[8] = {"DBCheckBox21", "DBCheckBox22", "DBCheckBox23", "DBCheckBox24",
                                   "DBCheckBox25", "DBCheckBox26", "DBCheckBox27", "DBCheckBox28"};
     const char *const remote[8] = {"DBCheckBox29", "DBCheckBox30", "DBCheckBox31", "DBCheckBox32",
                                    "DBCheckBox33", "DBCheckBox41", "DBCheckBox48", "DBCheckBox49"};
-    QGroupBox *g133 = group(g131, "GroupBox133");
+    QGroupBox *g133 = FormGroup(g131, "GroupBox133");
     for (int k = 0; k < 8; ++k) {
         const QByteArray lf = QStringLiteral("_Sqk_Local_Pz%1").arg(k + 1).toLatin1();
         const QByteArray rf = QStringLiteral("_Sqk_Remote_Pz%1").arg(k + 1).toLatin1();
@@ -322,8 +285,8 @@ void ParameterPages::buildSiren(QWidget *s)
     sl->addWidget(g103, 0, 0);
     sl->addWidget(g133, 0, 1);
     form(g131)->addRow(squawkRow);
-    QGroupBox *g136 = group(g131, "GroupBox136");
-    form(g136)->addRow(combo(g136, "DBComboBox39", src, "_Sqk_Time", SquawkTimeTexts().items()));
+    QGroupBox *g136 = FormGroup(g131, "GroupBox136");
+    form(g136)->addRow(PostingCombo(g136, "DBComboBox39", src, "_Sqk_Time", SquawkTimeTexts().items()));
     form(g131)->addRow(g136);
     grid.add(g131);
 }
@@ -334,24 +297,24 @@ void ParameterPages::buildEn50131(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *en = group(p, "GroupBox_EN50131", "EN50131");
+    QGroupBox *en = FormGroup(p, "GroupBox_EN50131", "EN50131");
     form(en)->addRow(onOffBox(en, "DBCheckBox39", src, "_EN50131"));
     grid.add(en);
 
-    QGroupBox *g50 = group(p, "GroupBox50");
-    form(g50)->addRow(combo(g50, "DBComboBox23", src, "_CicliAutoesc", Numbers(10)));
+    QGroupBox *g50 = FormGroup(p, "GroupBox50");
+    form(g50)->addRow(PostingCombo(g50, "DBComboBox23", src, "_CicliAutoesc", Numbers(10)));
     grid.add(g50);
 
-    QGroupBox *g53 = group(p, "GroupBox53");
+    QGroupBox *g53 = FormGroup(p, "GroupBox53");
     form(g53)->addRow(onOffBox(g53, "DBCheckBox11", src, "_VisualizzaStatoImp"));
     grid.add(g53);
 
-    QGroupBox *g106 = group(p, "GroupBox106");
+    QGroupBox *g106 = FormGroup(p, "GroupBox106");
     form(g106)->addRow(onOffBox(g106, "DBCheckBox10", src, "_VisualizzaZone"));
     grid.add(g106);
 
-    QGroupBox *g101 = group(p, "GroupBox101");
-    form(g101)->addRow(combo(g101, "DBComboBox22", src, "_TimeNo220", Numbers(240)));
+    QGroupBox *g101 = FormGroup(p, "GroupBox101");
+    form(g101)->addRow(PostingCombo(g101, "DBComboBox22", src, "_TimeNo220", Numbers(240)));
     grid.add(g101);
 
     DBRadioGroup *battery = radioGroup(p, "DBRadioGroup2", src, "_RicaricaBatteria", {"0", "1"}, 0);
@@ -365,32 +328,35 @@ void ParameterPages::buildDialer(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g100 = group(p, "GroupBox100");
-    form(g100)->addRow(label(g100, "Label44"),
-                       combo(g100, "DBComboBox19", src, "_LifeTestHourStart", Numbers(23)));
-    form(g100)->addRow(label(g100, "Label48"),
-                       combo(g100, "DBComboBox51", src, "_LifeTestMinStart", Numbers(59)));
+    QGroupBox *g100 = FormGroup(p, "GroupBox100");
+    form(g100)->addRow(PlainLabel(g100, "Label44"),
+                       PostingCombo(g100, "DBComboBox19", src, "_LifeTestHourStart", Numbers(23)));
+    form(g100)->addRow(PlainLabel(g100, "Label48"),
+                       PostingCombo(g100, "DBComboBox51", src, "_LifeTestMinStart", Numbers(59)));
     grid.add(g100);
 
-    QGroupBox *g1 = group(p, "GroupBox1");
-    form(g1)->addRow(label(g1, "Label45"), combo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
-    form(g1)->addRow(label(g1, "Label46"), combo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
-    form(g1)->addRow(label(g1, "Label47"), combo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
+    QGroupBox *g1 = FormGroup(p, "GroupBox1");
+    form(g1)->addRow(PlainLabel(g1, "Label45"),
+                     PostingCombo(g1, "DBComboBox48", src, "_LifeTestDay", Numbers(10)));
+    form(g1)->addRow(PlainLabel(g1, "Label46"),
+                     PostingCombo(g1, "DBComboBox49", src, "_LifeTestHour", Numbers(23)));
+    form(g1)->addRow(PlainLabel(g1, "Label47"),
+                     PostingCombo(g1, "DBComboBox50", src, "_LifeTesMin", Numbers(59)));
     grid.add(g1);
 
-    QGroupBox *g99 = group(p, "GroupBox99");
-    form(g99)->addRow(combo(g99, "DBComboBox20", src, "_SquilliRisposta", Numbers(10)));
+    QGroupBox *g99 = FormGroup(p, "GroupBox99");
+    form(g99)->addRow(PostingCombo(g99, "DBComboBox20", src, "_SquilliRisposta", Numbers(10)));
     grid.add(g99);
 
-    QGroupBox *g98 = group(p, "GroupBox98");
-    form(g98)->addRow(combo(g98, "DBComboBox21", src, "_DelayEventi", Numbers(240)));
+    QGroupBox *g98 = FormGroup(p, "GroupBox98");
+    form(g98)->addRow(PostingCombo(g98, "DBComboBox21", src, "_DelayEventi", Numbers(240)));
     grid.add(g98);
 
-    QGroupBox *g86 = group(p, "GroupBox86");
+    QGroupBox *g86 = FormGroup(p, "GroupBox86");
     form(g86)->addRow(onOffBox(g86, "DBCheckBox37", src, "_SquilloPassante"));
     grid.add(g86);
     g86->hide();
-    QGroupBox *g94 = group(p, "GroupBox94");
+    QGroupBox *g94 = FormGroup(p, "GroupBox94");
     form(g94)->addRow(onOffBox(g94, "DBCheckBox36", src, "_AccettaChiamate"));
     grid.add(g94);
     g94->hide();
@@ -402,10 +368,10 @@ void ParameterPages::buildRadio(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
     grid.add(radioGroup(p, "DBRadioGroup4", src, "_TipoApprendimento"));
-    QGroupBox *g77 = group(p, "GroupBox77");
+    QGroupBox *g77 = FormGroup(p, "GroupBox77");
     form(g77)->addRow(onOffBox(g77, "DBCheckBox40", src, "_SaturazioneRadio"));
     grid.add(g77);
-    QGroupBox *g11 = group(p, "GroupBox11");
+    QGroupBox *g11 = FormGroup(p, "GroupBox11");
     form(g11)->addRow(onOffBox(g11, "DBCheckBox2", src, "_DisturboRadio"));
     grid.add(g11);
 }
@@ -413,7 +379,7 @@ void ParameterPages::buildRadio(QWidget *s)
 void ParameterPages::buildDateTime(QWidget *s)
 {
     SheetGrid grid(s, 3);
-    QGroupBox *g156 = group(grid.parent(), "GroupBox156");
+    QGroupBox *g156 = FormGroup(grid.parent(), "GroupBox156");
     form(g156)->addRow(box(g156, "DBCheckBox82", &m_dm.DataSource_ParVari, "_Ora_legale"));
     grid.add(g156);
 }
@@ -443,7 +409,7 @@ void ParameterPages::buildArmingBlock(QWidget *s)
         {"GroupBox93", "DBCheckBox44", "_BLKTamper"},
     };
     for (const auto &b : blocks) {
-        QGroupBox *g = group(p, b.group);
+        QGroupBox *g = FormGroup(p, b.group);
         form(g)->addRow(onOffBox(g, b.box, src, b.field));
         grid.add(g);
     }
@@ -458,43 +424,44 @@ void ParameterPages::buildPstn(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g56 = group(p, "GroupBox56");
+    QGroupBox *g56 = FormGroup(p, "GroupBox56");
     form(g56)->addRow(onOffBox(g56, "DBCheckBox8", src, "_PSTN_LineControl"));
     grid.add(g56);
 
-    QGroupBox *g36 = group(p, "GroupBox36");
+    QGroupBox *g36 = FormGroup(p, "GroupBox36");
     form(g36)->addRow(onOffBox(g36, "DBCheckBox4", src, "_PSTN_DialtoneControl"));
-    form(g36)->addRow(label(g36, "Label43"),
-                      combo(g36, "DBComboBox41", src, "_PSTN_CallDelay", CallDelayTexts().items()));
+    form(g36)->addRow(PlainLabel(g36, "Label43"),
+                      PostingCombo(g36, "DBComboBox41", src, "_PSTN_CallDelay", CallDelayTexts().items()));
     grid.add(g36);
 
-    QGroupBox *g29 = group(p, "GroupBox29");
+    QGroupBox *g29 = FormGroup(p, "GroupBox29");
     form(g29)->addRow(onOffBox(g29, "DBCheckBox3", src, "_PSTN_Notify"));
     grid.add(g29);
 
-    QGroupBox *g46 = group(p, "GroupBox46");
-    form(g46)->addRow(combo(g46, "DBComboBox8", src, "_PSTN_ContactIdPriority", {}));
+    QGroupBox *g46 = FormGroup(p, "GroupBox46");
+    form(g46)->addRow(PostingCombo(g46, "DBComboBox8", src, "_PSTN_ContactIdPriority", {}));
     grid.add(g46);
 
-    QGroupBox *g45 = group(p, "GroupBox45");
-    form(g45)->addRow(combo(g45, "DBComboBox4", src, "_PSTN_VoicePriority", {}));
+    QGroupBox *g45 = FormGroup(p, "GroupBox45");
+    form(g45)->addRow(PostingCombo(g45, "DBComboBox4", src, "_PSTN_VoicePriority", {}));
     grid.add(g45);
     g45->hide();
 
-    QGroupBox *g80 = group(p, "GroupBox80");
+    QGroupBox *g80 = FormGroup(p, "GroupBox80");
     form(g80)->addRow(
-        combo(g80, "DBComboBox27", src, "_PSTN_SkypSegretery", AnswerMachineSkipTexts().items()));
+        PostingCombo(g80, "DBComboBox27", src, "_PSTN_SkypSegretery", AnswerMachineSkipTexts().items()));
     grid.add(g80);
 
-    QGroupBox *g105 = group(p, "GroupBox105");
-    form(g105)->addRow(combo(g105, "DBComboBox26", src, "_PSTN_AmpDTMF", {"0", "1"}));
+    QGroupBox *g105 = FormGroup(p, "GroupBox105");
+    form(g105)->addRow(PostingCombo(g105, "DBComboBox26", src, "_PSTN_AmpDTMF", {"0", "1"}));
     grid.add(g105);
 
-    QGroupBox *g52 = group(p, "GroupBox52");
-    form(g52)->addRow(combo(g52, "DBComboBox25", src, "_PSTN_PauseRingB", RingbackPauseTexts().items()));
+    QGroupBox *g52 = FormGroup(p, "GroupBox52");
+    form(g52)->addRow(
+        PostingCombo(g52, "DBComboBox25", src, "_PSTN_PauseRingB", RingbackPauseTexts().items()));
     grid.add(g52);
 
-    QGroupBox *g47 = group(p, "GroupBox47");
+    QGroupBox *g47 = FormGroup(p, "GroupBox47");
     form(g47)->addRow(onOffBox(g47, "DBCheckBox5", src, "_PSTN_CtrlRingB"));
     grid.add(g47);
 }
@@ -508,14 +475,14 @@ void ParameterPages::buildNetwork(QWidget *s)
     SheetGrid grid(s, 3);
     QWidget *p = grid.parent();
 
-    QGroupBox *g116 = group(p, "GroupBox116");
+    QGroupBox *g116 = FormGroup(p, "GroupBox116");
     m_dhcp = box(g116, "DBCheckBox13", src, "_Net_DHCP", "DHCP");
     m_gprs = onOffBox(g116, "DBCheckBox20", src, "_Net_GPRS_Enable");
     form(g116)->addRow(m_dhcp);
     form(g116)->addRow(QStringLiteral("GPRS"), m_gprs);
     grid.add(g116);
 
-    QGroupBox *g121 = group(p, "GroupBox121");
+    QGroupBox *g121 = FormGroup(p, "GroupBox121");
     const struct
     {
         const char *label;
@@ -527,40 +494,40 @@ void ParameterPages::buildNetwork(QWidget *s)
                {"Label11", "DBEdit6", "_Net_DNS1"},
                {"Label12", "DBEdit7", "_Net_DNS2"}};
     for (const auto &l : lan) {
-        DBEdit *e = edit(g121, l.edit, src, l.field);
+        DBEdit *e = FieldEdit(g121, l.edit, src, l.field);
         e->setMaxChars(16);
-        form(g121)->addRow(label(g121, l.label), e);
+        form(g121)->addRow(PlainLabel(g121, l.label), e);
     }
     grid.add(g121);
 
-    QGroupBox *g120 = group(p, "GroupBox120");
-    form(g120)->addRow(label(g120, "Label1"), edit(g120, "DBEdit1", src, "_Net_UserName"));
-    DBEdit *secret = edit(g120, "DBEdit2", src, "_Net_PSW");
+    QGroupBox *g120 = FormGroup(p, "GroupBox120");
+    form(g120)->addRow(PlainLabel(g120, "Label1"), FieldEdit(g120, "DBEdit1", src, "_Net_UserName"));
+    DBEdit *secret = FieldEdit(g120, "DBEdit2", src, "_Net_PSW");
     secret->setSecret(true, true);
-    form(g120)->addRow(label(g120, "Label5"), secret);
-    form(g120)->addRow(label(g120, "Label40"), edit(g120, "DBEdit33", src, "_NomeSistema"));
-    DBEdit *token = edit(g120, "DBEdit34", src, "_Net_Token");
+    form(g120)->addRow(PlainLabel(g120, "Label5"), secret);
+    form(g120)->addRow(PlainLabel(g120, "Label40"), FieldEdit(g120, "DBEdit33", src, "_NomeSistema"));
+    DBEdit *token = FieldEdit(g120, "DBEdit34", src, "_Net_Token");
     token->setSecret(true, true);
     form(g120)->addRow(QStringLiteral("TOKEN"), token);
     grid.add(g120);
 
-    QGroupBox *g2 = group(p, "GroupBox2");
+    QGroupBox *g2 = FormGroup(p, "GroupBox2");
     m_cloud = box(g2, "DBCheckBox50", src, "_Net_Cloud_Enable");
     form(g2)->addRow(m_cloud);
     grid.add(g2);
 
-    QGroupBox *g122 = group(p, "GroupBox122");
-    DBEdit *cloudName = edit(g122, "DBEdit8", src, "_Net_CloudName");
-    DBEdit *url1 = edit(g122, "DBEdit9", src, "_Net_URL1");
+    QGroupBox *g122 = FormGroup(p, "GroupBox122");
+    DBEdit *cloudName = FieldEdit(g122, "DBEdit8", src, "_Net_CloudName");
+    DBEdit *url1 = FieldEdit(g122, "DBEdit9", src, "_Net_URL1");
     // The panel keeps 63 characters of each.
     cloudName->setMaxChars(63);
     url1->setMaxChars(63);
-    form(g122)->addRow(label(g122, "Label13"), cloudName);
-    form(g122)->addRow(label(g122, "Label14"), url1);
-    QLabel *l16 = label(g122, "Label16");
-    DBEdit *url2 = edit(g122, "DBEdit10", src, "_Net_URL2");
-    QLabel *l17 = label(g122, "Label17");
-    DBEdit *url3 = edit(g122, "DBEdit11", src, "_Net_URL3");
+    form(g122)->addRow(PlainLabel(g122, "Label13"), cloudName);
+    form(g122)->addRow(PlainLabel(g122, "Label14"), url1);
+    QLabel *l16 = PlainLabel(g122, "Label16");
+    DBEdit *url2 = FieldEdit(g122, "DBEdit10", src, "_Net_URL2");
+    QLabel *l17 = PlainLabel(g122, "Label17");
+    DBEdit *url3 = FieldEdit(g122, "DBEdit11", src, "_Net_URL3");
     form(g122)->addRow(l16, url2);
     form(g122)->addRow(l17, url3);
     form(g122)->setRowVisible(2, false);
@@ -569,20 +536,21 @@ void ParameterPages::buildNetwork(QWidget *s)
     m_warning->guard(url1);
     grid.add(g122);
 
-    QGroupBox *g115 = group(p, "GroupBox115");
+    QGroupBox *g115 = FormGroup(p, "GroupBox115");
     form(g115)->addRow(box(g115, "DBCheckBox14", src, "_NET_Notify_Ins"));
     form(g115)->addRow(box(g115, "DBCheckBox15", src, "_Net_Notify_Utenti"));
     form(g115)->addRow(box(g115, "DBCheckBox18", src, "_Net_Notify_Allarmi"));
     grid.add(g115);
 
-    QGroupBox *g72 = group(p, "GroupBox72");
-    form(g72)->addRow(label(g72, "Label18"), edit(g72, "DBEdit12", src, "_Net_GPRS_APN"));
-    form(g72)->addRow(label(g72, "Label19"), edit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
-    DBEdit *gprsSecret = edit(g72, "DBEdit16", src, "_Net_GPRS_PSW");
+    QGroupBox *g72 = FormGroup(p, "GroupBox72");
+    form(g72)->addRow(PlainLabel(g72, "Label18"), FieldEdit(g72, "DBEdit12", src, "_Net_GPRS_APN"));
+    form(g72)->addRow(PlainLabel(g72, "Label19"), FieldEdit(g72, "DBEdit15", src, "_Net_GPRS_UserName"));
+    DBEdit *gprsSecret = FieldEdit(g72, "DBEdit16", src, "_Net_GPRS_PSW");
     gprsSecret->setSecret(true, true);
-    form(g72)->addRow(label(g72, "Label21"), gprsSecret);
-    form(g72)->addRow(label(g72, "Label49"),
-                      combo(g72, "DBComboBox40", src, "_Net_GPRS_SetNetwork", GprsNetworkTexts().items()));
+    form(g72)->addRow(PlainLabel(g72, "Label21"), gprsSecret);
+    form(g72)->addRow(
+        PlainLabel(g72, "Label49"),
+        PostingCombo(g72, "DBComboBox40", src, "_Net_GPRS_SetNetwork", GprsNetworkTexts().items()));
     grid.add(g72);
 
     connect(m_dhcp, &QCheckBox::toggled, this, &ParameterPages::DBCheckBox13Click);
@@ -603,7 +571,7 @@ void ParameterPages::buildPriorities(QWidget *s)
 {
     ds::DataSource *src = &m_dm.DataSource_Tarnovelle;
     SheetGrid grid(s, 1);
-    QGroupBox *g117 = group(grid.parent(), "GroupBox117");
+    QGroupBox *g117 = FormGroup(grid.parent(), "GroupBox117");
     auto *row = new QWidget(g117);
     auto *rl = new QGridLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
